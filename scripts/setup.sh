@@ -1,0 +1,22 @@
+#!/bin/bash
+# Installs, with apt-get, whatever this machine lacks to build and run the
+# game (and, with --tests, to run its test suite). Safe to run again.
+set -euo pipefail
+
+packages=(g++ make cmake pkg-config liballegro4-dev)
+if [ "${1:-}" = "--tests" ]; then
+   packages+=(googletest libgtest-dev xvfb xdotool imagemagick x11-utils)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+   [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+echo "setup: installing ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,80 @@
+// Start-up, the fixed-rate main loop, the menu, the play tick with its HUD,
+// the game-state globals and the two full-screen filters.
+#pragma once
+
+#include <allegro.h>
+#include <atomic>
+
+// Clock counters, shared with the library's timer thread.
+extern std::atomic<int> timer;
+extern std::atomic<int> seconds;
+void count();
+void secondcount();
+
+// Game state.
+extern int plives;
+extern int pscore;
+extern int gamemode;
+extern int pcurlevel;
+extern int pcuruplevel;
+extern int spawncount;
+extern int bestscore;
+extern int bestrocketscore;
+
+// What the main function keeps for the whole run. They live at file scope of
+// this module so that the play tick, the menu and the tests can reach them.
+extern int frame_count;
+extern int tick_count;
+extern int fps;
+extern int lps;
+extern int style_latch;
+extern int powerup_count;
+extern BITMAP* back_buffer;
+
+// The menu's long-lived state.
+extern int selection;
+extern int pulse;
+extern int pulse_step;
+extern int drift_x;
+extern int drift_y;
+extern int menu_latch;
+extern const char* const menu_items[3];
+
+// The program: start-up, then the loop. Returns the exit status.
+int vextora_main();
+
+// Start-up steps up to the loop; returns 0, or the exit status when the
+// program cannot run (no graphics mode, missing images).
+int startup();
+
+// One logic tick: the prologue, then the menu or the play tick.
+// Returns false when the menu ends the program.
+bool logic_tick();
+void tick_prologue();
+bool menu_tick();
+void play_tick();
+void start_game(int mode);
+
+// One frame into back_buffer, then shown on the screen.
+void draw_frame();
+void menu_frame();
+void play_frame();
+
+// One pass of the main loop: every due tick, then one frame.
+// Returns false when the program ends.
+bool main_pass();
+
+// Runs ticks while the pass's count is below `timer`, re-read before every
+// tick, then sets `timer` to 0. Returns false as soon as a tick asks the
+// program to end. The loop passes logic_tick; it is a template so that the
+// timing rules can be checked with a tick of a test's own.
+template <class Tick>
+bool run_due_ticks(Tick&& tick)
+{
+   for (int ran = 0; ran < timer.load(); ++ran) {
+      if (!tick())
+         return false;
+   }
+   timer.store(0);
+   return true;
+}

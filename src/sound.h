@@ -1,0 +1,20 @@
+// The four samples and their loading.
+#pragma once
+
+#include <allegro.h>
+#include <string>
+#include <vector>
+
+extern SAMPLE* shoot;
+extern SAMPLE* enemyshoot;
+extern SAMPLE* newenemy;
+extern SAMPLE* power;
+
+// Paths of the samples that failed to load in load_sounds.
+extern std::vector<std::string> missing_sounds;
+
+void load_sounds();
+
+// Starts a sample at full volume, centred, at its own rate, once. A sample
+// that failed to load is silently skipped: the game runs without that sound.
+void play_sound(SAMPLE* sample);

@@ -1,0 +1,10 @@
+#!/bin/bash
+# Sets up this machine, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs the whole test suite.
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")"
+scripts/setup.sh --tests
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DVEXTORA_SANITIZE=ON >/dev/null
+cmake --build build-test -j "$(nproc)"
+cd build-test
+ctest --output-on-failure -j "$(nproc)"

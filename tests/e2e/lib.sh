@@ -1,0 +1,128 @@
+# Helpers for driving the real program under Xvfb: start it in a scratch
+# directory holding the assets, send keys with xdotool, read screenshots back.
+# Sourced by run.sh; every function fails loudly with a message.
+
+E2E_TMP=""
+XVFB_PID=""
+GAME_PID=""
+GAME_WIN=""
+
+fail() {
+   echo "e2e: FAIL: $*" >&2
+   exit 1
+}
+
+note() {
+   echo "e2e: $*"
+}
+
+cleanup() {
+   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+   [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
+   return 0
+}
+
+start_xvfb() {
+   for n in $(seq 90 140); do
+      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+      Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+      XVFB_PID=$!
+      export DISPLAY=":$n"
+      for _ in $(seq 50); do
+         xdpyinfo >/dev/null 2>&1 && return 0
+         sleep 0.1
+      done
+      kill "$XVFB_PID" 2>/dev/null
+   done
+   fail "could not start Xvfb"
+}
+
+# A fresh working directory with the assets; extra arguments are files to leave out.
+make_workdir() {
+   local src="$1"; shift
+   local dir
+   dir=$(mktemp -d "$E2E_TMP/work.XXXXXX")
+   cp -r "$src/images" "$src/sounds" "$dir/"
+   for f in "$@"; do rm -f "$dir/$f"; done
+   echo "$dir"
+}
+
+# start_game BIN DIR: runs the game in DIR, waits for its window.
+start_game() {
+   local bin="$1" dir="$2"
+   (cd "$dir" && exec "$bin" >"$dir/stdout.log" 2>"$dir/stderr.log") &
+   GAME_PID=$!
+   GAME_WIN=""
+   for _ in $(seq 100); do
+      GAME_WIN=$(xdotool search --onlyvisible --name '^Vextora$' 2>/dev/null | head -1)
+      [ -n "$GAME_WIN" ] && break
+      kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited at start: $(cat "$dir/stderr.log")"
+      sleep 0.1
+   done
+   [ -n "$GAME_WIN" ] || fail "no window titled Vextora appeared"
+   xdotool windowfocus --sync "$GAME_WIN" 2>/dev/null || true
+   sleep 0.5
+}
+
+# wait_exit SECONDS: waits for the game to end; prints its exit status.
+wait_exit() {
+   local limit="$1"
+   for _ in $(seq $((limit * 10))); do
+      if ! kill -0 "$GAME_PID" 2>/dev/null; then
+         wait "$GAME_PID"
+         local rc=$?
+         GAME_PID=""
+         echo "$rc"
+         return 0
+      fi
+      sleep 0.1
+   done
+   echo "timeout"
+}
+
+stop_game() {
+   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
+   GAME_PID=""
+}
+
+# shot FILE: a screenshot of the game window.
+shot() {
+   import -window "$GAME_WIN" "$1" 2>/dev/null || fail "screenshot failed"
+}
+
+# pixel FILE X Y: prints the pixel as "R,G,B" (0..255).
+pixel() {
+   convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+
+# count_colour FILE X Y W H R G B TOL: pixels in the box within TOL of the colour.
+count_colour() {
+   local f="$1" x="$2" y="$3" w="$4" h="$5" r="$6" g="$7" b="$8" tol="${9:-24}"
+   convert "$f" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- |
+      awk -v r="$r" -v g="$g" -v b="$b" -v t="$tol" -F'[()]' '
+         NR > 1 { split($2, c, ","); dr = c[1] - r; dg = c[2] - g; db = c[3] - b;
+                  if (dr*dr <= t*t && dg*dg <= t*t && db*db <= t*t) n++ }
+         END { print n + 0 }'
+}
+
+# press KEY [SECONDS]: holds a key for a while so that several ticks see it.
+press() {
+   xdotool keydown --window "$GAME_WIN" "$1"
+   sleep "${2:-0.15}"
+   xdotool keyup --window "$GAME_WIN" "$1"
+   sleep 0.15
+}
+
+window_size() {
+   xdotool getwindowgeometry "$GAME_WIN" | awk '/Geometry/ { print $2 }'
+}
+
+# shows_text FILE.png X Y TEXT [R G B]: the line is in the screenshot exactly
+# as the library's default font draws it (black unless a colour is given).
+shows_text() {
+   local f="$1"; shift
+   local bmp="${f%.png}.bmp"
+   [ -e "$bmp" ] || convert "$f" -type TrueColor "BMP3:$bmp"
+   "$SCREEN_TEXT" "$bmp" "$@" 2>/dev/null
+}

@@ -1,0 +1,22 @@
+#!/bin/bash
+# End-to-end checks of the real program under Xvfb.
+# Usage: run.sh PATH_TO_VEXTORA SOURCE_DIR PATH_TO_SCREEN_TEXT
+set -u
+BIN=$(readlink -f "$1")
+SRC=$(readlink -f "$2")
+SCREEN_TEXT=$(readlink -f "$3")
+HERE=$(dirname "$(readlink -f "$0")")
+. "$HERE/lib.sh"
+
+for tool in Xvfb xdotool import convert xdpyinfo; do
+   command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+E2E_TMP=$(mktemp -d)
+trap cleanup EXIT
+start_xvfb
+
+for scenario in "$HERE"/scenario_*.sh; do
+   note "running $(basename "$scenario")"
+   . "$scenario"
+done
+echo "e2e: all scenarios passed"

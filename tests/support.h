@@ -1,0 +1,22 @@
+// Headless set-up shared by the unit tests: the library with no system
+// driver, 16-bit colour and memory bitmaps only.
+#pragma once
+
+#include <allegro.h>
+#include <string>
+
+// Brings the library up without a display (once per test process).
+void init_headless();
+
+// A 640 x 480 memory bitmap in place of the screen, for code that blits to it.
+void fake_screen();
+
+// Loads the committed images and samples (tests run from the source tree).
+void load_assets();
+
+// Changes into a fresh empty directory for tests that write files; returns it.
+std::string enter_temp_dir();
+
+// Writes bytes to a file, for the score-file tests.
+void write_file(const std::string& name, const std::string& bytes);
+std::string read_file(const std::string& name);

@@ -1,0 +1,136 @@
+// Loading of the images, the font and the samples.
+#include "draw.h"
+#include "sound.h"
+#include "support.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+TEST(AssetLoading, EveryFileLoadsWithTheSizesTheDrawingAssumes)
+{
+   load_assets();
+   EXPECT_EQ(bg->w, 1280);
+   EXPECT_EQ(bg->h, 1024);
+   EXPECT_EQ(player->w, 24);
+   EXPECT_EQ(player_mask->w, 24);
+   EXPECT_EQ(player_mask->h, 24);
+   EXPECT_EQ(bullet1->w, 12);
+   EXPECT_EQ(bullet1->h, 12);
+   const int radius[11] = {8, 12, 16, 4, 16, 16, 8, 32, 8, 4, 4};
+   for (int kind = 0; kind < 11; ++kind) {
+      ASSERT_NE(enemy_img[kind], nullptr) << kind;
+      EXPECT_EQ(enemy_img[kind]->w, 2 * radius[kind]) << kind;
+      EXPECT_EQ(enemy_img[kind]->h, 2 * radius[kind]) << kind;
+   }
+   for (int kind : {0, 2, 3, 4, 5}) {
+      ASSERT_NE(powerup_img[kind], nullptr) << kind;
+      EXPECT_EQ(powerup_img[kind]->w, 24);
+      EXPECT_EQ(powerup_img[kind]->h, 24);
+   }
+   for (BITMAP* b : {bg, player, player_mask, bullet1, menu_bg, hud})
+      EXPECT_EQ(bitmap_color_depth(b), 16);
+   EXPECT_NE(numbers, nullptr);
+   for (SAMPLE* s : {shoot, enemyshoot, newenemy, power}) {
+      ASSERT_NE(s, nullptr);
+      EXPECT_GT(s->len, 0u);
+      EXPECT_LT(s->len, s->freq / 2u);  // each under half a second
+   }
+}
+
+TEST(AssetLoading, SwarmDroneSharesTheDroneBitmap)
+{
+   load_assets();
+   EXPECT_EQ(enemy_img[6], enemy_img[0]);
+}
+
+TEST(AssetLoading, ShipStartsMagicPinkAndExtraLifeImageEmpty)
+{
+   load_assets();
+   int pink = makecol16(255, 0, 255);
+   for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x)
+         ASSERT_EQ(getpixel(player, x, y), pink) << x << "," << y;
+   EXPECT_EQ(powerup_img[1], nullptr);
+   EXPECT_EQ(plainplayer, nullptr);
+}
+
+TEST(AssetLoading, ShipMaskUsesTheKeyColours)
+{
+   load_assets();
+   int pink = makecol16(255, 0, 255), cyan = makecol16(0, 255, 255),
+       yellow = makecol16(255, 255, 0);
+   int seen_pink = 0, seen_cyan = 0, seen_yellow = 0;
+   for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x) {
+         int c = getpixel(player_mask, x, y);
+         seen_pink += c == pink;
+         seen_cyan += c == cyan;
+         seen_yellow += c == yellow;
+      }
+   EXPECT_GT(seen_pink, 0);
+   EXPECT_GT(seen_cyan, 0);
+   EXPECT_GT(seen_yellow, 0);
+}
+
+TEST(AssetLoading, FontHasTheDigits)
+{
+   load_assets();
+   BITMAP* b = create_bitmap(200, 40);
+   clear_to_color(b, makecol16(255, 255, 255));
+   textprintf_ex(b, numbers, 0, 0, 0, -1, "%d", 1234567890);
+   int black = 0;
+   for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 200; ++x)
+         black += getpixel(b, x, y) == 0;
+   destroy_bitmap(b);
+   EXPECT_GT(black, 40);
+   EXPECT_GT(text_length(numbers, "0123456789"), 10 * 4);
+   EXPECT_LE(text_height(numbers), 24);
+}
+
+// From a copy of the asset tree with some files taken away.
+static void copy_assets_without(std::initializer_list<const char*> gone)
+{
+   fs::path source = fs::current_path();
+   std::string dir = enter_temp_dir();
+   fs::copy(source / "images", fs::path(dir) / "images");
+   fs::copy(source / "sounds", fs::path(dir) / "sounds");
+   for (const char* f : gone)
+      fs::remove(fs::path(dir) / f);
+}
+
+TEST(AssetLoading, MissingFilesAreNamedAndLaterFilesStillLoad)
+{
+   init_headless();
+   copy_assets_without({"images/player_mask.tga", "images/turret.tga",
+                        "images/testfont.tga", "sounds/shoot.wav"});
+   load_images();
+   load_sounds();
+   EXPECT_EQ(missing_images, (std::vector<std::string>{
+                                "images/player_mask.tga", "images/testfont.tga",
+                                "images/turret.tga"}));
+   EXPECT_EQ(missing_sounds, std::vector<std::string>{"sounds/shoot.wav"});
+   EXPECT_EQ(player_mask, nullptr);
+   EXPECT_EQ(enemy_img[2], nullptr);
+   EXPECT_NE(bullet1, nullptr);
+   EXPECT_NE(enemy_img[10], nullptr);
+   EXPECT_NE(powerup_img[5], nullptr);
+   EXPECT_EQ(shoot, nullptr);
+   EXPECT_NE(power, nullptr);
+}
+
+TEST(AssetLoading, TooSmallShipMaskIsReported)
+{
+   init_headless();
+   copy_assets_without({"images/player_mask.tga"});
+   BITMAP* small = create_bitmap_ex(24, 20, 24);
+   clear_to_color(small, makecol24(255, 0, 255));
+   ASSERT_EQ(save_bitmap("images/player_mask.tga", small, nullptr), 0);
+   destroy_bitmap(small);
+   load_images();
+   ASSERT_EQ(missing_images.size(), 1u);
+   EXPECT_NE(missing_images[0].find("player_mask.tga"), std::string::npos);
+}

@@ -1,0 +1,144 @@
+// The main loop's timing rules, through the same pass and prologue code that
+// the program runs, with `timer` and `seconds` set by hand in place of the
+// library's timer thread.
+#include "main.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+TEST(MainLoop, PassWithNoDueTickStillDrawsAndCountsAFrame)
+{
+   fake_screen();
+   back_buffer = create_bitmap(640, 480);
+   timer = 0;
+   ASSERT_TRUE(main_pass());
+   ASSERT_TRUE(main_pass());
+   EXPECT_EQ(frame_count, 2);
+   EXPECT_EQ(tick_count, 0);
+}
+
+TEST(MainLoop, RunsEveryDueTickThenResetsTheTimer)
+{
+   timer = 3;
+   int ran = 0;
+   EXPECT_TRUE(run_due_ticks([&] { ++ran; return true; }));
+   EXPECT_EQ(ran, 3);
+   EXPECT_EQ(timer.load(), 0);
+}
+
+TEST(MainLoop, TickThatComesDueDuringThePassRunsInIt)
+{
+   timer = 1;
+   int ran = 0;
+   run_due_ticks([&] {
+      if (++ran < 4)
+         timer.fetch_add(1);  // the timer thread fires while this tick runs
+      return true;
+   });
+   EXPECT_EQ(ran, 4);
+   EXPECT_EQ(timer.load(), 0);
+}
+
+TEST(MainLoop, TickAskingToEndStopsThePass)
+{
+   timer = 5;
+   int ran = 0;
+   EXPECT_FALSE(run_due_ticks([&] { return ++ran < 2; }));
+   EXPECT_EQ(ran, 2);
+}
+
+TEST(MainLoop, PassRunsItsTicksBeforeItsFrame)
+{
+   fake_screen();
+   back_buffer = create_bitmap(640, 480);
+   timer = 4;
+   ASSERT_TRUE(main_pass());
+   EXPECT_EQ(tick_count, 4);
+   EXPECT_EQ(frame_count, 1);
+   EXPECT_EQ(timer.load(), 0);
+}
+
+TEST(RateFigures, ReadZeroUntilTheFirstSample)
+{
+   init_headless();
+   frame_count = 30;
+   tick_prologue();
+   tick_prologue();
+   EXPECT_EQ(fps, 0);
+   EXPECT_EQ(lps, 0);
+   EXPECT_EQ(tick_count, 2);
+}
+
+TEST(RateFigures, SamplingTickCountsItselfAndResetsTheCounts)
+{
+   init_headless();
+   tick_count = 49;
+   frame_count = 300;
+   seconds = 1;
+   tick_prologue();
+   EXPECT_EQ(lps, 50);
+   EXPECT_EQ(fps, 300);
+   EXPECT_EQ(tick_count, 0);
+   EXPECT_EQ(frame_count, 0);
+   EXPECT_EQ(seconds.load(), 0);
+}
+
+TEST(RateFigures, AverageOverSeveralSecondsDropsTheRemainder)
+{
+   init_headless();
+   tick_count = 100;  // 101 with the sampling tick
+   frame_count = 251;
+   seconds = 2;
+   tick_prologue();
+   EXPECT_EQ(lps, 50);
+   EXPECT_EQ(fps, 125);
+}
+
+TEST(RateFigures, FiguresKeepTheirValuesBetweenSamples)
+{
+   init_headless();
+   frame_count = 60;
+   seconds = 1;
+   tick_prologue();
+   frame_count = 7;
+   tick_prologue();
+   EXPECT_EQ(fps, 60);
+   EXPECT_EQ(lps, 1);
+}
+
+TEST(RateFigures, FrameCountOfThePassIsCountedAfterItsTicks)
+{
+   fake_screen();
+   back_buffer = create_bitmap(640, 480);
+   frame_count = 10;
+   seconds = 1;
+   timer = 1;
+   ASSERT_TRUE(main_pass());
+   EXPECT_EQ(fps, 10);          // sampled before this pass's frame
+   EXPECT_EQ(frame_count, 1);   // the pass's own frame, counted afterwards
+}
+
+TEST(Frame, ShowsBothRateLinesOnWhiteCells)
+{
+   fake_screen();
+   back_buffer = create_bitmap(640, 480);
+   fps = 123;
+   lps = 50;
+   draw_frame();
+   int white = makecol16(255, 255, 255);
+   // The cell behind the text is white, the glyphs black; rows 8..23.
+   EXPECT_EQ(getpixel(screen, 8, 8), white);
+   bool black_in_first = false, black_in_second = false;
+   for (int x = 8; x < 8 + 7 * 8; ++x) {
+      for (int y = 0; y < 8; ++y) {
+         black_in_first |= getpixel(screen, x, 8 + y) == 0;
+         black_in_second |= getpixel(screen, x, 16 + y) == 0;
+      }
+   }
+   EXPECT_TRUE(black_in_first);
+   EXPECT_TRUE(black_in_second);
+   EXPECT_EQ(getpixel(screen, 8, 30), 0);  // cleared background below
+   // "50 lps" is 6 characters: white cells end at x 8 + 48.
+   EXPECT_EQ(getpixel(screen, 8 + 48, 16), 0);
+   EXPECT_EQ(getpixel(screen, 8 + 47, 16), white);
+}
