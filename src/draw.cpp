@@ -1,5 +1,13 @@
 #include "draw.h"
 
+#include "angles.h"
+#include "player.h"
+#include "sparks.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 BITMAP* bg = nullptr;
 BITMAP* player = nullptr;
 BITMAP* player_mask = nullptr;
@@ -63,5 +71,309 @@ void load_images()
    for (int kind = 0; kind < POWERUP_KINDS; ++kind) {
       if (kind != EXTRA_LIFE_IMAGE)
          powerup_img[kind] = load_image(powerup_files[kind]);
+   }
+}
+
+// ---- The view -------------------------------------------------------------
+
+int offsetx = 0;
+int offsety = 0;
+
+constexpr int MAX_OFFSET_X = WORLD_WIDTH - SCREEN_WIDTH;
+constexpr int MAX_OFFSET_Y = WORLD_HEIGHT - SCREEN_HEIGHT;
+
+// The whole part by an arithmetic shift: a fraction goes toward minus infinity.
+static int whole(fixed v) { return v >> 16; }
+
+void update_offset()
+{
+   offsetx = SCREEN_WIDTH / 2 - whole(px);
+   offsety = SCREEN_HEIGHT / 2 - whole(py);
+   if (offsetx > 0)
+      offsetx = 0;
+   if (offsetx < -MAX_OFFSET_X)
+      offsetx = -MAX_OFFSET_X;
+   if (offsety > 0)
+      offsety = 0;
+   if (offsety < -MAX_OFFSET_Y)
+      offsety = -MAX_OFFSET_Y;
+}
+
+constexpr int SHIP_HALF = SHIP_SIZE / 2;
+
+void draw_game(BITMAP* dest, int menu)
+{
+   blit(bg, dest, -offsetx, -offsety, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+   draw_sparks(dest, menu);
+   if (!menu) {
+      turn_sprite(dest, player, whole(px) + offsetx - SHIP_HALF,
+                  whole(py) + offsety - SHIP_HALF, pangle);
+   }
+   draw_texts(dest, menu);
+}
+
+// ---- Colours --------------------------------------------------------------
+
+uint16_t magic_pink = 0;
+uint16_t cyan = 0;
+uint16_t yellow = 0;
+int colour[BG_STYLES] = {};
+int inv_col[BG_STYLES] = {};
+
+void init_colours()
+{
+   magic_pink = makecol16(255, 0, 255);
+   cyan = makecol16(0, 255, 255);
+   yellow = makecol16(255, 255, 0);
+   colour[1] = makecol16(192, 0, 0);
+   colour[2] = makecol16(0, 192, 0);
+   colour[3] = makecol16(0, 0, 192);
+   inv_col[1] = makecol16(64, 0, 0);
+   inv_col[2] = makecol16(0, 64, 0);
+   inv_col[3] = makecol16(0, 0, 64);
+   inv_col[4] = 0;
+}
+
+// ---- The background -------------------------------------------------------
+
+fixed noise[NOISE_ROWS * NOISE_COLS] = {};
+int draw_alg = 0;
+
+static fixed& phase(int r, int c) { return noise[r * NOISE_COLS + c]; }
+
+static void smooth_cell(int r, int c)
+{
+   int sum = 0, cells = 0;
+   for (int i = -1; i <= 1; ++i)
+      for (int j = -1; j <= 1; ++j) {
+         int rr = r + i, cc = c + j;
+         if (rr >= 0 && rr < NOISE_ROWS && cc >= 0 && cc < NOISE_COLS) {
+            sum += phase(rr, cc);
+            ++cells;
+         }
+      }
+   phase(r, c) = sum / cells;
+}
+
+void init_noise(int passes)
+{
+   for (int r = 0; r < NOISE_ROWS; ++r)
+      for (int c = 0; c < NOISE_COLS; ++c)
+         phase(r, c) = (rand() % 256) * 65536;
+   // In place: each cell already sees this pass's values above and to its left.
+   for (int p = 0; p < passes; ++p)
+      for (int r = 0; r < NOISE_ROWS; ++r)
+         for (int c = 0; c < NOISE_COLS; ++c)
+            smooth_cell(r, c);
+}
+
+constexpr int MAX_BLUE = 255;
+
+static int cell_blue(fixed ph, int mul)
+{
+   int b = ((sin_of(ph) + 65536) * mul) >> 16;
+   return b > MAX_BLUE - 1 ? MAX_BLUE : b;
+}
+
+// Eight rows of eight 16-bit pixels, written straight into the bitmap: a
+// cell always lies wholly inside bg, so nothing needs clipping.
+static void fill_cell(BITMAP* dest, int x, int y, int c)
+{
+   for (int row = y; row < y + CELL; ++row) {
+      uint16_t* p = reinterpret_cast<uint16_t*>(dest->line[row]) + x;
+      std::fill(p, p + CELL, static_cast<uint16_t>(c));
+   }
+}
+
+void paint_noise(BITMAP* dest, int e, int mul, int c0, int c1, int r0, int r1, bool reference)
+{
+   for (int r = r0; r < r1; ++r)
+      for (int c = c0; c < c1; ++c) {
+         int col = makecol16((e + c) / 2, (e + r) / 2, cell_blue(phase(r, c), mul));
+         if (reference)
+            rectfill(dest, CELL * c, CELL * r, CELL * c + CELL - 1, CELL * r + CELL - 1, col);
+         else
+            fill_cell(dest, CELL * c, CELL * r, col);
+      }
+}
+
+constexpr fixed PHASE_STEP = 10 << 16;
+constexpr int VIEW_COLS = 82;
+constexpr int VIEW_ROWS = 62;
+
+static int heading_tint()
+{
+   int h = whole(pangle);
+   return h > 127 ? (255 - h) * 2 : h * 2;
+}
+
+static void draw_noise_style(int& noise_mul, int& noise_mod)
+{
+   noise_mul += noise_mod;
+   if (noise_mul <= 32)
+      noise_mod = -noise_mod;
+   else if (noise_mul > 127)
+      noise_mod = -noise_mod;
+
+   int c0 = -offsetx / CELL - 1, r0 = -offsety / CELL - 1;
+   int c1 = c0 + VIEW_COLS, r1 = r0 + VIEW_ROWS;
+   if (c1 > NOISE_COLS)
+      c1 = NOISE_COLS;
+   if (c0 < 0)
+      c0 = 0;
+   if (r1 > NOISE_ROWS)
+      r1 = NOISE_ROWS;
+   if (r0 < 0)
+      r0 = 0;
+   paint_noise(bg, heading_tint(), noise_mul, c0, c1, r0, r1);
+
+   for (fixed& ph : noise)
+      ph = wrap_add(ph, PHASE_STEP);
+}
+
+constexpr int GRID_STEP = 128;
+
+static void draw_grid_style()
+{
+   for (int y = 0; y <= WORLD_HEIGHT - 1; y += GRID_STEP)
+      hline(bg, 0, y, WORLD_WIDTH, colour[draw_alg]);
+   for (int x = 0; x <= WORLD_WIDTH - 1; x += GRID_STEP)
+      vline(bg, x, 0, WORLD_HEIGHT, colour[draw_alg]);
+}
+
+constexpr int DOTS = 131;
+
+static void draw_shape()
+{
+   int x = rand() % WORLD_WIDTH;
+   int y = rand() % WORLD_HEIGHT;
+   int w = rand() % 30 + 20;
+   int h = rand() % 30 + 20;
+   int kind = rand() % 4;
+   int red = rand() % 64;
+   int green = rand() % 64;
+   int blue = rand() % 64;
+   int c = makecol16(red, green, blue);
+   switch (kind) {
+   case 0: ellipsefill(bg, x, y, w, h, c); break;
+   case 1: ellipse(bg, x, y, w, h, c); break;
+   case 2: rectfill(bg, x, y, x + w, y + h, c); break;
+   default: rect(bg, x, y, x + w, y + h, c); break;
+   }
+}
+
+static void draw_scatter_style()
+{
+   for (int i = 0; i < DOTS; ++i) {
+      int grey = rand() % 256;
+      int x = rand() % WORLD_WIDTH;
+      int y = rand() % WORLD_HEIGHT;
+      _putpixel16(bg, x, y, makecol16(grey, grey, grey));
+   }
+   int n = rand() % 10 + 4;
+   for (int i = 0; i < n; ++i)
+      draw_shape();
+}
+
+constexpr int WALL = 48;
+
+void update_bg(int menu)
+{
+   static int noise_mul = 128;
+   static int noise_mod = -1;
+   static int last_alg = 0;
+
+   bool fresh = draw_alg != last_alg;
+   if (draw_alg == 0)
+      draw_noise_style(noise_mul, noise_mod);
+   else if (draw_alg <= 3 && fresh)
+      draw_grid_style();
+   else if (draw_alg == 4 && fresh)
+      draw_scatter_style();
+
+   last_alg = draw_alg;
+   if (!menu)
+      rect(bg, WALL, WALL, WORLD_WIDTH - WALL, WORLD_HEIGHT - WALL, -1);
+}
+
+// ---- The ship's colouring -------------------------------------------------
+
+constexpr int FULL_HEALTH_WEIGHT = 20;
+
+// A ship past the left or top wall makes a blue component negative. It goes
+// to the library unclamped; its out-of-line makecol_depth gives the very
+// pixel the inline makecol16 would, without shifting a negative value here.
+static int ship_colour(int r, int g, int b)
+{
+   if ((r | g | b) < 0)
+      return makecol_depth(16, r, g, b);
+   return makecol16(r, g, b);
+}
+
+void update_player_img()
+{
+   int m = phealth < FULL_HEALTH_WEIGHT ? phealth : FULL_HEALTH_WEIGHT;
+   int X = whole(px), Y = whole(py);
+   for (int y = 0; y < SHIP_SIZE; ++y)
+      for (int x = 0; x < SHIP_SIZE; ++x) {
+         int c = _getpixel16(player_mask, x, y);
+         if (c == magic_pink)
+            _putpixel16(player, x, y,
+                        ship_colour((m * (24 - x)) / 2, (m * y) / 2, (m * (Y / 5)) / 20));
+         else if (c == cyan)
+            _putpixel16(player, x, y, ship_colour(10 * (24 - y), 10 * (24 - x), X / 6));
+         else if (c != yellow)
+            _putpixel16(player, x, y, c);
+      }
+   if (!plainplayer) {
+      plainplayer = create_bitmap(SHIP_SIZE, SHIP_SIZE);
+      blit(player, plainplayer, 0, 0, 0, 0, SHIP_SIZE, SHIP_SIZE);
+      powerup_img[EXTRA_LIFE_IMAGE] = plainplayer;
+   }
+}
+
+// ---- Floating texts -------------------------------------------------------
+
+TEXT_SLOT textdata[TEXT_SLOTS] = {};
+char text[TEXT_SLOTS][TEXT_LEN] = {};
+
+constexpr int TEXT_LIFE = 50;
+
+void display_text(const char* message, int x, int y)
+{
+   for (int i = 0; i < TEXT_SLOTS; ++i) {
+      if (textdata[i].active)
+         continue;
+      // A longer message is cut to 31 characters, always with its terminator.
+      memset(text[i], 0, TEXT_LEN);
+      strncpy(text[i], message, TEXT_LEN - 1);
+      textdata[i] = TEXT_SLOT{1, x, y, TEXT_LIFE};
+      return;
+   }
+}
+
+void update_texts()
+{
+   for (TEXT_SLOT& t : textdata) {
+      if (!t.active)
+         continue;
+      if (t.life > 0) {
+         --t.life;
+         --t.y;
+      }
+      else
+         t.active = 0;
+   }
+}
+
+void draw_texts(BITMAP* buffer, int menu)
+{
+   int ox = menu ? 0 : offsetx;
+   int oy = menu ? 0 : offsety;
+   for (int i = 0; i < TEXT_SLOTS; ++i) {
+      const TEXT_SLOT& t = textdata[i];
+      if (t.active)
+         textout_centre_ex(buffer, font, text[i], t.x + ox, t.y + oy,
+                           makecol16(5 * t.life, 5 * t.life, 255 - 5 * t.life), -1);
    }
 }

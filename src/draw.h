@@ -2,7 +2,10 @@
 // and the floating texts.
 #pragma once
 
+#include "angles.h"
+
 #include <allegro.h>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,3 +35,70 @@ extern BITMAP* plainplayer;
 extern std::vector<std::string> missing_images;
 
 void load_images();
+
+// The library's rotate_sprite: the sprite turned about its centre, its
+// unturned top-left corner at (x, y). Written out here so that a corner left
+// of or above the frame, as a sprite near the edge has, stays defined
+// arithmetic (the library's inline form shifts the negative corner left).
+inline void turn_sprite(BITMAP* bmp, BITMAP* sprite, int x, int y, fixed angle)
+{
+   bmp->vtable->pivot_scaled_sprite_flip(bmp, sprite, fix_of(x) + (sprite->w * 0x10000) / 2,
+                                         fix_of(y) + (sprite->h * 0x10000) / 2, sprite->w << 15,
+                                         sprite->h << 15, angle, 0x10000, FALSE);
+}
+
+// The view: a world pixel (x, y) shows at (x + offsetx, y + offsety).
+extern int offsetx;
+extern int offsety;
+void update_offset();
+void draw_game(BITMAP* dest, int menu);
+
+// Colours, made once the pixel layout is known.
+extern uint16_t magic_pink;
+extern uint16_t cyan;
+extern uint16_t yellow;
+constexpr int BG_STYLES = 5;
+extern int colour[BG_STYLES];
+extern int inv_col[BG_STYLES];
+void init_colours();
+
+// The background: the phase field of the animated style, the current style,
+// and the repaint of bg once per tick.
+constexpr int NOISE_ROWS = 128;
+constexpr int NOISE_COLS = 160;
+constexpr int CELL = 8;
+extern fixed noise[NOISE_ROWS * NOISE_COLS];
+extern int draw_alg;
+void init_noise(int passes);
+void update_bg(int menu);
+
+// The animated style's cells for rows r0 <= r < r1 and columns c0 <= c < c1.
+// The repaint writes the bitmap's rows directly; `reference` draws the same
+// cells with rectfill, which the fast path must match pixel for pixel.
+void paint_noise(BITMAP* dest, int e, int mul, int c0, int c1, int r0, int r1,
+                 bool reference = false);
+
+// The ship sprite coloured from its mask by health and position.
+void update_player_img();
+
+// Floating texts.
+constexpr int TEXT_SLOTS = 48;
+constexpr int TEXT_LEN = 32;
+struct TEXT_SLOT {
+   int active;
+   int x;     // horizontal centre
+   int y;     // top edge; rises one pixel a tick
+   int life;  // ticks left
+};
+extern TEXT_SLOT textdata[TEXT_SLOTS];
+extern char text[TEXT_SLOTS][TEXT_LEN];
+void display_text(const char* message, int x, int y);
+void update_texts();
+void draw_texts(BITMAP* buffer, int menu);
+
+// Whether a centre in whole world pixels lies strictly inside the view, as
+// bullets, enemies and power-ups need to be drawn.
+inline bool in_view(int x, int y)
+{
+   return -offsetx < x && x < SCREEN_WIDTH - offsetx && -offsety < y && y < SCREEN_HEIGHT - offsety;
+}

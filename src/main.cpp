@@ -3,6 +3,7 @@
 #include "draw.h"
 #include "player.h"
 #include "sound.h"
+#include "sparks.h"
 
 #include <cerrno>
 #include <climits>
@@ -104,7 +105,26 @@ int startup()
       return EXIT_FAILURE_STATUS;
    load_highscore();
    srandom(time(nullptr));
+   init_noise(3);
+   init_colours();
+   update_bg(1);
+   update_player_img();
    return 0;
+}
+
+// F1 steps to the next background style once per press, clearing the world
+// background to the new style's colour; the tick's repaint draws the style.
+static void background_style_key()
+{
+   if (!key[KEY_F1]) {
+      style_latch = 0;
+      return;
+   }
+   if (style_latch)
+      return;
+   draw_alg = (draw_alg + 1) % BG_STYLES;
+   clear_to_color(bg, inv_col[draw_alg]);
+   style_latch = 1;
 }
 
 void tick_prologue()
@@ -119,6 +139,9 @@ void tick_prologue()
       tick_count = 0;
       seconds.store(0);
    }
+   update_texts();
+   update_sparks();
+   background_style_key();
 }
 
 bool logic_tick()

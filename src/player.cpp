@@ -10,6 +10,12 @@
 #include <string>
 #include <unistd.h>
 
+fixed px = 0, py = 0;
+fixed pxs = 0, pys = 0;
+fixed pangle = 0;
+fixed pthrust = 0;
+int phealth = 40;
+
 static const char* const NORMAL_SCORE_FILE = "highscore";
 static const char* const ROCKET_SCORE_FILE = "rocketscore";
 constexpr int SCORE_BYTES = 4;
