@@ -1,1 +1,24 @@
+// The ship's bullets.
 #pragma once
+
+#include <allegro.h>
+
+struct BULLET {
+   fixed x, y;      // centre, world pixels
+   fixed xs, ys;    // velocity per tick
+   fixed angle;     // the angle the sprite is drawn at; not its direction of flight
+   BITMAP* sprite;
+   BULLET* before;
+   BULLET* after;
+};
+
+extern BULLET* bullet_list;
+extern BULLET* last_bullet;
+
+constexpr int BULLET_RADIUS = 6;
+
+void new_bullet(fixed x, fixed y, fixed xs, fixed ys, fixed angle);
+void del_bullet(BULLET* b);
+void draw_bullets(BITMAP* dest);
+void update_bullets();
+void del_all_bullets();

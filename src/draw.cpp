@@ -1,6 +1,7 @@
 #include "draw.h"
 
 #include "angles.h"
+#include "bullet.h"
 #include "player.h"
 #include "sparks.h"
 
@@ -106,6 +107,7 @@ void draw_game(BITMAP* dest, int menu)
    blit(bg, dest, -offsetx, -offsety, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
    draw_sparks(dest, menu);
    if (!menu) {
+      draw_bullets(dest);
       turn_sprite(dest, player, whole(px) + offsetx - SHIP_HALF,
                   whole(py) + offsety - SHIP_HALF, pangle);
    }

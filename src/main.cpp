@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "bullet.h"
 #include "draw.h"
 #include "player.h"
 #include "sound.h"
@@ -147,12 +148,19 @@ void tick_prologue()
 bool logic_tick()
 {
    tick_prologue();
+   if (plives < 0)
+      return menu_tick();
+   play_tick();
    return true;
 }
 
 void draw_frame()
 {
    clear_bitmap(back_buffer);
+   if (plives < 0)
+      menu_frame();
+   else
+      play_frame();
    int white = makecol16(255, 255, 255);
    textprintf_ex(back_buffer, font, 8, 8, 0, white, "%d fps", fps);
    textprintf_ex(back_buffer, font, 8, 16, 0, white, "%d lps", lps);
@@ -176,4 +184,253 @@ int vextora_main()
    while (main_pass()) {
    }
    return 0;
+}
+
+// ---- Menu -----------------------------------------------------------------
+
+constexpr int MENU_ITEMS = 3;
+constexpr int MAX_DRIFT = 5;
+constexpr int PULSE_TOP = 200;
+constexpr int PULSE_BOTTOM = 31;
+constexpr int PULSE_STEP = 10;
+
+static void drift(int& velocity)
+{
+   if (rand() % 20 != 0)
+      velocity += rand() % 5 - 2;
+}
+
+static void clamp_drift(int& velocity)
+{
+   if (velocity > MAX_DRIFT)
+      velocity = MAX_DRIFT;
+   else if (velocity < -MAX_DRIFT)
+      velocity = -MAX_DRIFT;
+}
+
+// The view bounces between the world's edges.
+static void bounce(int& offset, int& velocity, int far_edge)
+{
+   if (offset > 0) {
+      offset = 0;
+      velocity = -velocity;
+   }
+   else if (offset < -far_edge) {
+      offset = -far_edge;
+      velocity = -velocity;
+   }
+}
+
+static void drift_view()
+{
+   drift(drift_x);
+   drift(drift_y);
+   offsetx += drift_x;
+   offsety += drift_y;
+   clamp_drift(drift_x);
+   clamp_drift(drift_y);
+   bounce(offsetx, drift_x, WORLD_WIDTH - SCREEN_WIDTH);
+   bounce(offsety, drift_y, WORLD_HEIGHT - SCREEN_HEIGHT);
+}
+
+constexpr int BAR_LEFT = 172;
+constexpr int BAR_RIGHT = 360;
+constexpr int BAR_TOP = 216;
+constexpr int BAR_HEIGHT = 16;
+constexpr int BAR_PITCH = 32;
+
+static void menu_effects()
+{
+   if (rand() % 20 == 0) {
+      int x = rand() % SCREEN_WIDTH;
+      int y = rand() % SCREEN_HEIGHT;
+      new_explosion(itofix(x), itofix(y));
+   }
+   new_thrust(itofix(BAR_RIGHT), itofix(selection * BAR_PITCH + BAR_TOP + BAR_HEIGHT / 2), 0);
+   pulse += pulse_step;
+   if (pulse > PULSE_TOP)
+      pulse_step = -PULSE_STEP;
+   if (pulse <= PULSE_BOTTOM)
+      pulse_step = PULSE_STEP;
+}
+
+static bool held_down() { return key[KEY_DOWN] || joy[0].stick[0].axis[1].d2; }
+static bool held_up() { return key[KEY_UP] || joy[0].stick[0].axis[1].d1; }
+static bool held_quit() { return key[KEY_ESC] || joy[0].button[1].b; }
+static bool held_activate() { return key[KEY_ENTER] || joy[0].button[0].b; }
+
+constexpr int NORMAL_GAME = 0;
+constexpr int ROCKET_GAME = 1;
+constexpr int EXIT_ITEM = 2;
+
+// Only the first held input, in the order down, up, quit, activate, counts;
+// each acts once per press. Returns false when the program is to end.
+static bool menu_inputs()
+{
+   if (held_down()) {
+      if (!menu_latch) {
+         menu_latch = 1;
+         selection += 1;
+      }
+   }
+   else if (held_up()) {
+      if (!menu_latch) {
+         menu_latch = 1;
+         selection -= 1;
+      }
+   }
+   else if (held_quit()) {
+      if (!menu_latch)
+         return false;
+   }
+   else if (!held_activate())
+      menu_latch = 0;
+   else if (!menu_latch) {
+      if (selection == EXIT_ITEM)
+         return false;
+      start_game(selection);
+   }
+   return true;
+}
+
+bool menu_tick()
+{
+   drift_view();
+   update_bg(1);
+   menu_effects();
+   if (!menu_inputs())
+      return false;
+   while (selection < 0)
+      selection += MENU_ITEMS;
+   selection = selection % MENU_ITEMS;
+   return true;
+}
+
+constexpr int NORMAL_LIVES = 4;
+constexpr int ROCKET_LIVES = 2;
+constexpr int START_HEALTH = 40;
+
+void start_game(int mode)
+{
+   plives = mode == ROCKET_GAME ? ROCKET_LIVES : NORMAL_LIVES;
+   phealth = START_HEALTH;
+   px = itofix(START_X);
+   py = itofix(START_Y);
+   pxs = 0;
+   pys = 0;
+   pangle = 0;
+   pthrust = 0;
+   pscore = 0;
+   pcurlevel = 0;
+   pweapon = STANDARD;
+   pweptime = 0;
+   if (mode == ROCKET_GAME) {
+      del_all_bullets();
+      gamemode = 1;
+   }
+   else {
+      del_all_bullets();
+      gamemode = 0;
+   }
+}
+
+static void draw_menu_item(int i)
+{
+   int top = BAR_TOP + BAR_PITCH * i;
+   int bar = selection == i ? makecol16(0, 255 - pulse, pulse) : makecol16(127, 127, 127);
+   rectfill(back_buffer, BAR_LEFT, top, BAR_RIGHT, top + BAR_HEIGHT, bar);
+   if (selection == i)
+      rectfill(back_buffer, 348 - pulse / 10, top + 4, 356 - pulse / 10, top + 12,
+               makecol16(127, 127, 127));
+   textout_ex(back_buffer, font, menu_items[i], 176, top + 4, 0, -1);
+}
+
+void menu_frame()
+{
+   draw_game(back_buffer, 1);
+   masked_blit(menu_bg, back_buffer, 0, 0, 160, 120, SCREEN_WIDTH, SCREEN_HEIGHT);
+   for (int i = 0; i < MENU_ITEMS; ++i)
+      draw_menu_item(i);
+   textprintf_ex(back_buffer, font, 176, 316, 0, -1, "Last game: %d (%s)", pscore,
+                 gamemode ? "rocket" : "normal");
+   textprintf_ex(back_buffer, font, 176, 332, 0, -1, "Best normal game: %d", bestscore);
+   textprintf_ex(back_buffer, font, 176, 348, 0, -1, "Best rocket game: %d", bestrocketscore);
+}
+
+// ---- Play -----------------------------------------------------------------
+
+constexpr int SPAWN_EVERY = 50;
+constexpr int POWERUP_AFTER = 80;
+constexpr int POWERUP_CHANCE = 10;
+
+static void update_best()
+{
+   if (gamemode == 0) {
+      if (pscore > bestscore)
+         bestscore = pscore;
+   }
+   else if (pscore > bestrocketscore)
+      bestrocketscore = pscore;
+}
+
+static void spawn_schedules()
+{
+   ++spawncount;
+   if (gamemode != 0)
+      ++pscore;
+   else if (spawncount > SPAWN_EVERY) {
+      spawncount = 0;
+   }
+   ++powerup_count;
+   if (gamemode == 0 && powerup_count > POWERUP_AFTER) {
+      if (rand() % POWERUP_CHANCE == 0) {
+         powerup_count = 0;
+      }
+   }
+}
+
+static void game_over()
+{
+   offsetx = 0;
+   offsety = 0;
+   // The file gets the best including this last tick's points, which the
+   // best-score update below would otherwise only raise after the save.
+   update_best();
+   save_highscore();
+   display_text("GAME OVER", 240, 200);
+}
+
+void play_tick()
+{
+   player_control();
+   player_update();
+   update_bullets();
+   update_offset();
+   spawn_schedules();
+   if (plives < 0)
+      game_over();
+   update_player_img();
+   update_bg(0);
+   update_best();
+   if (key[KEY_ESC]) {
+      offsetx = 0;
+      offsety = 0;
+      plives = -1;
+      menu_latch = 1;
+      update_bg(0);
+   }
+}
+
+constexpr int LIVES_X = 162;
+constexpr int LIVES_Y = 455;
+constexpr int LIFE_PITCH = 26;
+
+void play_frame()
+{
+   draw_game(back_buffer, 0);
+   masked_blit(hud, back_buffer, 0, 0, 160, 240, 320, 240);
+   textprintf_ex(back_buffer, numbers, 390, 455, 0, -1, "%d", pscore);
+   for (int i = 0; i < plives; ++i)
+      draw_sprite(back_buffer, plainplayer, LIVES_X + LIFE_PITCH * i, LIVES_Y);
+   turn_sprite(back_buffer, player, LIVES_X + LIFE_PITCH * plives, LIVES_Y, pangle);
 }

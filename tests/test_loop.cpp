@@ -6,10 +6,21 @@
 
 #include <gtest/gtest.h>
 
-TEST(MainLoop, PassWithNoDueTickStillDrawsAndCountsAFrame)
+#include "draw.h"
+
+// Passes draw whole frames: the menu frame needs the images, the colours
+// and a back buffer.
+static void ready_for_frames()
 {
    fake_screen();
+   load_assets();
+   init_colours();
    back_buffer = create_bitmap(640, 480);
+}
+
+TEST(MainLoop, PassWithNoDueTickStillDrawsAndCountsAFrame)
+{
+   ready_for_frames();
    timer = 0;
    ASSERT_TRUE(main_pass());
    ASSERT_TRUE(main_pass());
@@ -49,8 +60,7 @@ TEST(MainLoop, TickAskingToEndStopsThePass)
 
 TEST(MainLoop, PassRunsItsTicksBeforeItsFrame)
 {
-   fake_screen();
-   back_buffer = create_bitmap(640, 480);
+   ready_for_frames();
    timer = 4;
    ASSERT_TRUE(main_pass());
    EXPECT_EQ(tick_count, 4);
@@ -108,8 +118,7 @@ TEST(RateFigures, FiguresKeepTheirValuesBetweenSamples)
 
 TEST(RateFigures, FrameCountOfThePassIsCountedAfterItsTicks)
 {
-   fake_screen();
-   back_buffer = create_bitmap(640, 480);
+   ready_for_frames();
    frame_count = 10;
    seconds = 1;
    timer = 1;
@@ -120,8 +129,9 @@ TEST(RateFigures, FrameCountOfThePassIsCountedAfterItsTicks)
 
 TEST(Frame, ShowsBothRateLinesOnWhiteCells)
 {
-   fake_screen();
-   back_buffer = create_bitmap(640, 480);
+   ready_for_frames();
+   int blue = makecol16(0, 0, 255);
+   clear_to_color(bg, blue);
    fps = 123;
    lps = 50;
    draw_frame();
@@ -137,8 +147,8 @@ TEST(Frame, ShowsBothRateLinesOnWhiteCells)
    }
    EXPECT_TRUE(black_in_first);
    EXPECT_TRUE(black_in_second);
-   EXPECT_EQ(getpixel(screen, 8, 30), 0);  // cleared background below
+   EXPECT_EQ(getpixel(screen, 8, 30), blue);  // the world shows below
    // "50 lps" is 6 characters: white cells end at x 8 + 48.
-   EXPECT_EQ(getpixel(screen, 8 + 48, 16), 0);
+   EXPECT_EQ(getpixel(screen, 8 + 48, 16), blue);
    EXPECT_EQ(getpixel(screen, 8 + 47, 16), white);
 }

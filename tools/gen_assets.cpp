@@ -896,7 +896,15 @@ constexpr int kPanelW = 320, kPanelH = 240;
 constexpr Rgb kNavy{10, 10, 30};
 constexpr Rgb kFrameHalo{20, 70, 115}, kFrame{60, 225, 255};
 constexpr Rgb kPaper{224, 230, 246};
-constexpr int kMenuTitleBottom = 88;   // dark title area above, light menu area below
+constexpr int kMenuTitleBottom = 78;   // dark title area above, light menu area below
+
+// The highlighted menu bar blows its exhaust out of its right end, which sits
+// at x 200 of the panel.  A see-through window right of the bars lets those
+// sparks, and the moving backdrop behind them, show through the panel.  The
+// title's lower rim and the panel's own right rim frame its top and right
+// side; a neon line closes it towards the bars and the score lines.
+constexpr int kPortLeft = 201;    // neon column; clear from the next one on
+constexpr int kPortBottom = 193;  // neon row; clear down to the one above
 
 // A chamfered panel: halo, neon rim, then the dark inside.
 void neon_panel(BITMAP* b, Box box, double cut, Rgb inside) {
@@ -922,35 +930,44 @@ void perspective_grid(BITMAP* b, Box area, Rgb colour) {
 
 void menu_title(BITMAP* b) {
   const TextStyle title{3.0, {{4.5, {90, 20, 110}}, {3.0, {255, 70, 200}}, {1.3, {255, 215, 250}}}, 4};
-  perspective_grid(b, {4, 56, kPanelW - 5.0, kMenuTitleBottom - 3.0}, {70, 30, 110});
-  draw_text_centred(b, "VEXTORA", {kPanelW / 2.0, 38}, title);
+  perspective_grid(b, {4, 52, kPanelW - 5.0, kMenuTitleBottom - 3.0}, {70, 30, 110});
+  draw_text_centred(b, "VEXTORA", {kPanelW / 2.0, 34}, title);
   rectfill(b, 3, kMenuTitleBottom - 3, kPanelW - 4, kMenuTitleBottom - 1, col(kFrame));
 }
 
-// The ship in flight, nose up, drawn as neon lines over a starfield.
-void menu_showcase(BITMAP* b, Box box) {
+// The exhaust window, cut out of the paper between the title rim and the
+// panel's right rim.
+void menu_port(BITMAP* b) {
+  const int right = kPanelW - 4;  // last paper column before the panel's rim
+  rectfill(b, kPortLeft, kMenuTitleBottom, right, kPortBottom, col(kFrame));
+  rectfill(b, kPortLeft + 1, kMenuTitleBottom, right, kPortBottom - 1, col(kMagic));
+}
+
+// A small badge under the window: the ship cruising along +x, the same way
+// the exhaust leaves the menu bars, drawn as neon lines over a few stars.
+void menu_badge(BITMAP* b, Box box) {
   constexpr Rgb kHullGlow{255, 70, 200}, kWingGlow{60, 225, 255}, kStar{200, 210, 255};
-  round_rect(b, box, 6, kFrame);
-  round_rect(b, grown(box, -2), 4.5, kNavy);
+  fill_polygon(b, chamfered(box, 5), kFrame);
+  fill_polygon(b, chamfered_inset(box, 5, 1.5), kNavy);
   Rng rng{0x5eed1234u};
-  for (int k = 0; k < 28; ++k) {
-    const int x = static_cast<int>(rng.range(box.x0 + 4, box.x1 - 4)), y = static_cast<int>(rng.range(box.y0 + 4, box.y1 - 4));
+  for (int k = 0; k < 12; ++k) {
+    const int x = static_cast<int>(rng.range(box.x0 + 4, box.x1 - 4)), y = static_cast<int>(rng.range(box.y0 + 3, box.y1 - 3));
     putpixel(b, x, y, col(shade(kStar, rng.range(0.35, 1.0))));
   }
-  const Vec pivot{kShipSize / 2.0, kShipSize / 2.0}, at{(box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2 + 6};
-  const double scale = 3.2, up = -kPi / 2;
-  const auto place = [&](const std::vector<Vec>& pts) { return transformed(pts, pivot, scale, up, at); };
-  const Vec exhaust = place({{1.0, pivot.y}})[0];
-  oval(b, exhaust, 3.5, 9, {200, 70, 10});
-  oval(b, exhaust + Vec{0, -2}, 2, 6, {255, 175, 50});
-  oval(b, exhaust + Vec{0, -4}, 1, 3.5, kWhite);
-  const std::vector<Pen> wing_pens{{2.2, shade(kWingGlow, 0.35)}, {1.0, kWingGlow}};
+  const Vec pivot{kShipSize / 2.0, kShipSize / 2.0}, at{(box.x0 + box.x1) / 2 + 6, (box.y0 + box.y1) / 2};
+  const double scale = 1.2;
+  const auto place = [&](const std::vector<Vec>& pts) { return transformed(pts, pivot, scale, 0, at); };
+  const Vec exhaust = place({{2.0, pivot.y}})[0];
+  oval(b, exhaust + Vec{-5, 0}, 7, 2.2, {200, 70, 10});
+  oval(b, exhaust + Vec{-3, 0}, 4.5, 1.3, {255, 175, 50});
+  oval(b, exhaust + Vec{-1.5, 0}, 2.2, 0.6, kWhite);
+  const std::vector<Pen> wing_pens{{1.2, shade(kWingGlow, 0.4)}, {0.5, kWingGlow}};
   neon_polyline(b, closed(place(kShipWing)), wing_pens);
   neon_polyline(b, closed(place(mirrored(kShipWing, pivot.y))), wing_pens);
   // The hull hides the wing roots, like the sprite's hull does.
   fill_polygon(b, place(full_hull()), kNavy);
-  neon_polyline(b, closed(place(full_hull())), {{2.2, shade(kHullGlow, 0.35)}, {1.0, kHullGlow}});
-  oval(b, place({{14.5, pivot.y}})[0], 2.2, 6, mix(kWingGlow, kWhite, 0.5));
+  neon_polyline(b, closed(place(full_hull())), {{1.2, shade(kHullGlow, 0.4)}, {0.5, kHullGlow}});
+  oval(b, place({{14.5, pivot.y}})[0], 2.5, 0.9, mix(kWingGlow, kWhite, 0.5));
 }
 
 Bitmap make_menu_panel() {
@@ -962,8 +979,9 @@ Bitmap make_menu_panel() {
   // The menu items and the score lines are printed in black below the title.
   fill_polygon(b, chamfered_inset(panel, kCut, 3), kPaper, {0, kMenuTitleBottom, kPanelW, kPanelH});
   menu_title(b);
-  menu_showcase(b, {216, 96, 308, 228});
-  hline(b, 12, 186, 204, col(shade(kPaper, 0.82)));  // sets the score lines apart from the menu items
+  menu_port(b);
+  menu_badge(b, {224, 199, 300, 233});
+  hline(b, 12, 186, kPortLeft - 5, col(shade(kPaper, 0.82)));  // sets the score lines apart from the menu items
   return bmp;
 }
 

@@ -19,7 +19,7 @@ note() {
 cleanup() {
    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-   [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
+   [ -n "$E2E_TMP" ] && [ -z "${E2E_KEEP:-}" ] && rm -rf "$E2E_TMP"
    return 0
 }
 
@@ -108,9 +108,9 @@ count_colour() {
 
 # press KEY [SECONDS]: holds a key for a while so that several ticks see it.
 press() {
-   xdotool keydown --window "$GAME_WIN" "$1"
+   xdotool keydown --window "$GAME_WIN" "$1" 2>/dev/null
    sleep "${2:-0.15}"
-   xdotool keyup --window "$GAME_WIN" "$1"
+   xdotool keyup --window "$GAME_WIN" "$1" 2>/dev/null
    sleep 0.15
 }
 
@@ -126,3 +126,55 @@ shows_text() {
    [ -e "$bmp" ] || convert "$f" -type TrueColor "BMP3:$bmp"
    "$SCREEN_TEXT" "$bmp" "$@" 2>/dev/null
 }
+
+# asset_pixel FILE X Y: a pixel of one of the game's TGA images, "R,G,B".
+asset_pixel() {
+   convert "$1" -auto-orient -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+
+# close_colour "R,G,B" "R,G,B" [TOL]: the two colours differ by at most TOL
+# in every channel (16-bit colour loses the low bits).
+close_colour() {
+   local IFS=,
+   set -- $1 $2 "${3:-12}"
+   local d
+   for d in $(( $1 - $4 )) $(( $2 - $5 )) $(( $3 - $6 )); do
+      [ "${d#-}" -le "$7" ] || return 1
+   done
+}
+
+# panel_shown SHOT IMAGE LEFT TOP X,Y...: most of the given opaque pixels of
+# a panel image, drawn with its corner at (LEFT, TOP), are on the screen.
+panel_shown() {
+   local shot="$1" img="$2" left="$3" top="$4" x y want got seen=0
+   shift 4
+   for xy in "$@"; do
+      x=${xy%,*}; y=${xy#*,}
+      want=$(asset_pixel "$img" "$x" "$y")
+      [ "$want" = "255,0,255" ] && continue
+      got=$(pixel "$shot" $((left + x)) $((top + y)))
+      close_colour "$want" "$got" && seen=$((seen + 1))
+   done
+   [ "$seen" -ge 3 ]
+}
+
+# wait_for_colour SECONDS R G B MIN TOL [X Y W H]: takes screenshots until at
+# least MIN pixels of the play area are near the colour; the last one is left
+# in $E2E_TMP/last.png. Fails when the time runs out.
+wait_for_colour() {
+   local limit="$1" r="$2" g="$3" b="$4" min="$5" tol="$6"
+   local x="${7:-0}" y="${8:-30}" w="${9:-640}" h="${10:-410}" n
+   for _ in $(seq $((limit * 2))); do
+      shot "$E2E_TMP/last.png"
+      n=$(count_colour "$E2E_TMP/last.png" "$x" "$y" "$w" "$h" "$r" "$g" "$b" "$tol")
+      [ "$n" -ge "$min" ] && return 0
+      sleep 0.5
+   done
+   return 1
+}
+
+# The menu panel or the HUD panel is on the screen.
+MENU_POINTS="20,20 60,70 150,50 250,30 30,200"
+HUD_POINTS="5,215 100,230 250,225 300,235 240,212"
+menu_shown() { panel_shown "$1" "$SRC/images/menu_bg.tga" 160 120 $MENU_POINTS; }
+hud_shown() { panel_shown "$1" "$SRC/images/hud.tga" 160 240 $HUD_POINTS; }

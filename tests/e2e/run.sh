@@ -11,6 +11,9 @@ HERE=$(dirname "$(readlink -f "$0")")
 for tool in Xvfb xdotool import convert xdpyinfo; do
    command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
+# The X libraries keep allocations until exit; leak reports are for the
+# headless tests, not for the real program under X.
+export ASAN_OPTIONS=detect_leaks=0
 E2E_TMP=$(mktemp -d)
 trap cleanup EXIT
 start_xvfb
