@@ -2,6 +2,7 @@
 
 #include "angles.h"
 #include "bullet.h"
+#include "enemy.h"
 #include "player.h"
 #include "sparks.h"
 
@@ -108,6 +109,7 @@ void draw_game(BITMAP* dest, int menu)
    draw_sparks(dest, menu);
    if (!menu) {
       draw_bullets(dest);
+      draw_enemies(dest);
       turn_sprite(dest, player, whole(px) + offsetx - SHIP_HALF,
                   whole(py) + offsety - SHIP_HALF, pangle);
    }

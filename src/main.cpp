@@ -2,6 +2,7 @@
 
 #include "bullet.h"
 #include "draw.h"
+#include "enemy.h"
 #include "player.h"
 #include "sound.h"
 #include "sparks.h"
@@ -314,17 +315,16 @@ void start_game(int mode)
 {
    plives = mode == ROCKET_GAME ? ROCKET_LIVES : NORMAL_LIVES;
    phealth = START_HEALTH;
-   px = itofix(START_X);
-   py = itofix(START_Y);
-   pxs = 0;
-   pys = 0;
-   pangle = 0;
-   pthrust = 0;
+   reset_ship();
    pscore = 0;
    pcurlevel = 0;
    pweapon = STANDARD;
    pweptime = 0;
+   kill_enemies(0);
    if (mode == ROCKET_GAME) {
+      // The rocket is made before the mode is stored: it waits at the start
+      // only when the game before this one was a rocket game too.
+      new_random_rocket();
       del_all_bullets();
       gamemode = 1;
    }
@@ -404,6 +404,7 @@ void play_tick()
 {
    player_control();
    player_update();
+   update_enemies();
    update_bullets();
    update_offset();
    spawn_schedules();

@@ -3,6 +3,7 @@
 #include "angles.h"
 #include "bullet.h"
 #include "draw.h"
+#include "enemy.h"
 #include "main.h"
 #include "sound.h"
 #include "sparks.h"
@@ -103,6 +104,16 @@ int pweptime = 0;
 
 const int levels[ENEMY_LEVELS] = {80, 300, 800, 1500, 2000, 2750, 3750};
 const int uplevels[POWERUP_LEVELS] = {100, 600, 1200, 2200, 3000};
+
+void reset_ship()
+{
+   px = itofix(START_X);
+   py = itofix(START_Y);
+   pxs = 0;
+   pys = 0;
+   pangle = 0;
+   pthrust = 0;
+}
 
 // ---- Motion ---------------------------------------------------------------
 
@@ -243,6 +254,7 @@ static void fire_weapon()
       cooldown = 6;
       break;
    case NUKE:
+      kill_enemies(1);
       cooldown = 20;
       break;
    case SPIRAL:

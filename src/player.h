@@ -30,5 +30,8 @@ constexpr int START_Y = 512;
 // Weapons by the power-up kind that grants them.
 enum Weapon { STANDARD = 0, MACHINE_GUN = 2, FIVE_WAY = 3, NUKE = 4, SPIRAL = 5 };
 
+// The ship at rest at its start point, heading along +x with no thrust.
+void reset_ship();
+
 void player_update();
 void player_control();

@@ -67,10 +67,10 @@ TEST(SpawnSchedule, CountCarriedIntoANewGameGoesOn)
 TEST(SpawnSchedule, RocketGameScoresOnePointATickAndNeverRestarts)
 {
    ready_to_play();
+   start_game(1);  // draws the first rocket's place and heading
    srand(99);
    int first = rand();
    srand(99);
-   start_game(1);
    for (int t = 1; t <= 200; ++t) {
       play_tick();
       ASSERT_EQ(pscore, t);

@@ -6,6 +6,7 @@ E2E_TMP=""
 XVFB_PID=""
 GAME_PID=""
 GAME_WIN=""
+GAME_DIR=""
 
 fail() {
    echo "e2e: FAIL: $*" >&2
@@ -51,6 +52,7 @@ make_workdir() {
 # start_game BIN DIR: runs the game in DIR, waits for its window.
 start_game() {
    local bin="$1" dir="$2"
+   GAME_DIR="$dir"
    (cd "$dir" && exec "$bin" >"$dir/stdout.log" 2>"$dir/stderr.log") &
    GAME_PID=$!
    GAME_WIN=""
@@ -88,7 +90,12 @@ stop_game() {
 
 # shot FILE: a screenshot of the game window.
 shot() {
-   import -window "$GAME_WIN" "$1" 2>/dev/null || fail "screenshot failed"
+   game_alive || fail "the game is no longer running: $(tail -5 "$GAME_DIR/stderr.log" 2>/dev/null)"
+   timeout 15 import -window "$GAME_WIN" "$1" 2>/dev/null || fail "screenshot failed"
+}
+
+game_alive() {
+   [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null
 }
 
 # pixel FILE X Y: prints the pixel as "R,G,B" (0..255).
@@ -108,9 +115,10 @@ count_colour() {
 
 # press KEY [SECONDS]: holds a key for a while so that several ticks see it.
 press() {
-   xdotool keydown --window "$GAME_WIN" "$1" 2>/dev/null
+   game_alive || fail "the game is no longer running: $(tail -5 "$GAME_DIR/stderr.log" 2>/dev/null)"
+   timeout 10 xdotool keydown --window "$GAME_WIN" "$1" 2>/dev/null
    sleep "${2:-0.15}"
-   xdotool keyup --window "$GAME_WIN" "$1" 2>/dev/null
+   timeout 10 xdotool keyup --window "$GAME_WIN" "$1" 2>/dev/null
    sleep 0.15
 }
 
