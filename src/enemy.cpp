@@ -234,9 +234,289 @@ void update_enemies()
          e->counter -= 1;
       if (e->kind != SNAKE_HEAD && e->kind != SNAKE_BODY)
          push_from_walls(e);
-      if (!bullet_scan(e) && ship_contact(e) == Contact::LIFE_LOST)
-         return;
+      if (!bullet_scan(e)) {
+         Contact c = ship_contact(e);
+         if (c == Contact::LIFE_LOST)
+            return;
+         if (c == Contact::NONE)
+            control_enemy(e);
+      }
       e = next;
    }
 }
 
+
+// ---- Behaviours -----------------------------------------------------------
+
+constexpr fixed SPIN_FAST = 5 << 16;
+constexpr fixed SPIN_SLOW = 2 << 16;
+constexpr fixed TURRET_TURN = 2 << 16;
+constexpr fixed ROCKET_DRAG = 62259;
+constexpr fixed ROCKET_TOP_SPEED = 9 << 16;
+constexpr fixed SNAKE_STEP = 8 << 16;
+constexpr int SNAKE_STEP_TICKS = 6;
+
+struct Gun {
+   int speed;
+   int damage;
+   int reload;
+};
+constexpr Gun TURRET_GUN = {4, 2, 50};
+constexpr Gun TURRET_DROID_GUN = {6, 5, 20};
+
+static void fire_at_ship(ENEMY* e, fixed bearing, const Gun& gun)
+{
+   e->counter = gun.reload;
+   fixed xs = gun.speed * fixcos(bearing), ys = gun.speed * fixsin(bearing);
+   play_sound(enemyshoot);
+   new_enemy(e->x, e->y, xs, ys, bearing, ENEMY_BULLET, gun.damage);
+}
+
+// One pixel a tick toward the ship on each axis; level with it, unchanged.
+static fixed chase_axis(fixed v, fixed ship, fixed speed)
+{
+   if (v < ship)
+      return ONE;
+   if (v > ship)
+      return -ONE;
+   return speed;
+}
+
+static void drone(ENEMY* e)
+{
+   e->angle = wrap_add(e->angle, SPIN_FAST);
+   e->xs = chase_axis(e->x, px, e->xs);
+   e->ys = chase_axis(e->y, py, e->ys);
+}
+
+static void droid(ENEMY* e, fixed b)
+{
+   e->angle = wrap_add(e->angle, SPIN_SLOW);
+   e->xs = 4 * fixcos(b);
+   e->ys = 4 * fixsin(b);
+}
+
+// The difference is never brought into a half turn, so a turret may swing
+// the long way round.
+static void turret(ENEMY* e, fixed b)
+{
+   e->xs = 0;
+   e->ys = 0;
+   fixed d = wrap_sub(b, e->angle);
+   if (d < -TURRET_TURN)
+      e->angle = wrap_sub(e->angle, TURRET_TURN);
+   else if (d > TURRET_TURN)
+      e->angle = wrap_add(e->angle, TURRET_TURN);
+   else if (e->counter <= 0)
+      fire_at_ship(e, b, TURRET_GUN);
+}
+
+static void enemy_bullet(ENEMY* e)
+{
+   if (e->x < 0 || e->x > itofix(WORLD_WIDTH) || e->y < 0 || e->y > itofix(WORLD_HEIGHT))
+      del_enemy(e);
+}
+
+static void turret_droid(ENEMY* e, fixed b)
+{
+   e->xs = 2 * fixcos(b);
+   e->ys = 2 * fixsin(b);
+   e->angle = b;
+   if (e->counter <= 0)
+      fire_at_ship(e, b, TURRET_DROID_GUN);
+}
+
+static void rocket(ENEMY* e, fixed b)
+{
+   if (e->counter != 0)
+      return;
+   new_thrust(e->x, e->y, e->angle - itofix(128));
+   e->xs += fixcos(b) >> 1;
+   e->ys += fixsin(b) >> 1;
+   e->xs = fixmul(e->xs, ROCKET_DRAG);
+   e->ys = fixmul(e->ys, ROCKET_DRAG);
+   if (e->xs > ROCKET_TOP_SPEED)
+      e->xs = ROCKET_TOP_SPEED;
+   if (e->ys > ROCKET_TOP_SPEED)
+      e->ys = ROCKET_TOP_SPEED;
+   e->angle = b;
+}
+
+constexpr fixed EAST = 0;
+constexpr fixed SOUTH = 64 << 16;
+constexpr fixed WEST = 128 << 16;
+constexpr fixed NORTH = 192 << 16;
+constexpr fixed SNAKE_EDGE = 24 << 16;
+constexpr fixed DEAD_ZONE = 4 << 16;
+
+static fixed toward_ship(const ENEMY* e)
+{
+   if (e->x - DEAD_ZONE > px)
+      return WEST;
+   if (e->y - DEAD_ZONE > py)
+      return NORTH;
+   if (e->x + DEAD_ZONE < px)
+      return EAST;
+   return SOUTH;
+}
+
+static fixed snake_heading(const ENEMY* e)
+{
+   if (e->x < SNAKE_EDGE)
+      return EAST;
+   if (e->x > itofix(WORLD_WIDTH) - SNAKE_EDGE)
+      return WEST;
+   if (e->y < SNAKE_EDGE)
+      return SOUTH;
+   if (e->y > itofix(WORLD_HEIGHT) - SNAKE_EDGE)
+      return NORTH;
+   if (rand() % 5 == 0)
+      return toward_ship(e);
+   if (rand() % 10 == 0)
+      return (rand() % 4) * SOUTH;
+   return e->angle;
+}
+
+static void snake_head(ENEMY* e)
+{
+   if (e->counter != 0)
+      return;
+   e->counter = SNAKE_STEP_TICKS;
+   e->angle = snake_heading(e);
+   if (e->angle == EAST)
+      e->x += SNAKE_STEP;
+   else if (e->angle == SOUTH)
+      e->y += SNAKE_STEP;
+   else if (e->angle == WEST)
+      e->x -= SNAKE_STEP;
+   else if (e->angle == NORTH)
+      e->y -= SNAKE_STEP;
+}
+
+// A body takes the place of the segment ahead of it before that one moves.
+static void snake_body(ENEMY* e)
+{
+   if (e->counter != 0)
+      return;
+   e->counter = SNAKE_STEP_TICKS;
+   e->x = e->after->x;
+   e->y = e->after->y;
+   e->angle = e->after->angle;
+}
+
+void control_enemy(ENEMY* e)
+{
+   fixed b = fixatan2(py - e->y, px - e->x);
+   switch (e->kind) {
+   case DRONE: drone(e); break;
+   case DROID: droid(e, b); break;
+   case TURRET: turret(e, b); break;
+   case ENEMY_BULLET: enemy_bullet(e); break;
+   case TURRET_DROID: turret_droid(e, b); break;
+   case ROCKET: rocket(e, b); break;
+   case SWARM_DRONE:
+   case ASTEROID:
+   case FRAGMENT: e->angle = wrap_add(e->angle, SPIN_FAST); break;
+   case SNAKE_HEAD: snake_head(e); break;
+   case SNAKE_BODY: snake_body(e); break;
+   default: break;
+   }
+}
+
+// ---- Spawning -------------------------------------------------------------
+
+constexpr int ENEMY_DAMAGE = 10;
+constexpr int SWARM_DAMAGE = 1;
+constexpr int ASTEROID_DAMAGE = 6;
+constexpr int SNAKE_BODY_DAMAGE = 5;
+
+static void spawn_single(int kind, int damage)
+{
+   int x = rand() % WORLD_WIDTH;
+   int y = rand() % WORLD_HEIGHT;
+   int heading = rand() % 255;
+   new_enemy(itofix(x), itofix(y), 0, 0, itofix(heading), kind, damage);
+}
+
+static void swarm_drone(fixed x, fixed y, fixed xs, fixed ys)
+{
+   new_enemy(x, y, xs, ys, itofix(rand() % 255), SWARM_DRONE, SWARM_DAMAGE);
+}
+
+static void spawn_swarm()
+{
+   bool block = (rand() & 1) != 0;
+   fixed cx = itofix(rand() % WORLD_WIDTH);
+   fixed cy = itofix(rand() % WORLD_HEIGHT);
+   if (block) {
+      for (int vy = -1; vy <= 1; ++vy)
+         for (int vx = -1; vx <= 1; ++vx)
+            swarm_drone(cx, cy, fix_of(vx), fix_of(vy));
+   }
+   else {
+      for (fixed a = 0; a < itofix(256); a += itofix(32))
+         swarm_drone(cx, cy, 3 * fixcos(a), 3 * fixsin(a));
+   }
+}
+
+static void spawn_asteroid()
+{
+   int x = rand() % WORLD_WIDTH;
+   int y = rand() % WORLD_HEIGHT;
+   int xs = rand() % 3 - 1;
+   int ys = rand() % 3 - 1;
+   int heading = rand() % 255;
+   new_enemy(itofix(x), itofix(y), fix_of(xs), fix_of(ys), itofix(heading), ASTEROID,
+             ASTEROID_DAMAGE);
+}
+
+constexpr int GRID_MASK = ~7;
+
+static void spawn_snake()
+{
+   int hx = ((rand() % 1264) & GRID_MASK) + 8;
+   int hy = ((rand() % 1008) & GRID_MASK) + 8;
+   int bodies = rand() % 8 + 2;
+   // The farthest body first and the head last: each body's successor in the
+   // list is the segment ahead of it, which it follows.
+   for (int n = bodies; n >= 1; --n)
+      new_enemy(itofix(hx + 8 * n), itofix(hy), 0, 0, 0, SNAKE_BODY, SNAKE_BODY_DAMAGE);
+   new_enemy(itofix(hx), itofix(hy), 0, 0, 0, SNAKE_HEAD, ENEMY_DAMAGE);
+}
+
+// The chance, 1 in n, that a tier makes its own kind; by tier, 0 unused.
+constexpr int TIER_CHANCE[ENEMY_LEVELS + 1] = {1, 2, 8, 10, 10, 20, 40, 20};
+
+static int tier_of(int score)
+{
+   int tier = 0;
+   while (tier < ENEMY_LEVELS && score >= levels[tier])
+      ++tier;
+   return tier;
+}
+
+static void spawn_tier(int tier)
+{
+   switch (tier) {
+   case 0: spawn_single(DRONE, ENEMY_DAMAGE); break;
+   case 1: spawn_single(DROID, ENEMY_DAMAGE); break;
+   case 2: spawn_single(TURRET, ENEMY_DAMAGE); break;
+   case 3: spawn_single(TURRET_DROID, ENEMY_DAMAGE); break;
+   case 4: spawn_single(ROCKET, ROCKET_DAMAGE); break;
+   case 5: spawn_swarm(); break;
+   case 6: spawn_asteroid(); break;
+   default: spawn_snake(); break;
+   }
+}
+
+// Each tier above the lowest makes its own kind only by chance, and otherwise
+// rolls again in the tier below, so earlier kinds keep coming. (A bit mask
+// and a remainder by the same power of two give the same chance draw.)
+void spawn_enemy(int score)
+{
+   int tier = tier_of(score);
+   if (tier > 0 && rand() % TIER_CHANCE[tier] != 0)
+      spawn_enemy(levels[tier - 1] - 1);
+   else
+      spawn_tier(tier);
+}

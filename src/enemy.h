@@ -42,6 +42,8 @@ void kill_enemies(int scored);
 void split_snake(ENEMY* e);
 
 void update_enemies();
+void control_enemy(ENEMY* e);
+void spawn_enemy(int score);
 
 // A rocket at a random point of the world with a random heading, as the
 // rocket game places them.

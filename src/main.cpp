@@ -105,13 +105,18 @@ int startup()
    }
    if (!report_missing_assets())
       return EXIT_FAILURE_STATUS;
+   start_world(time(nullptr));
+   return 0;
+}
+
+void start_world(unsigned seed)
+{
    load_highscore();
-   srandom(time(nullptr));
+   srandom(seed);
    init_noise(3);
    init_colours();
    update_bg(1);
    update_player_img();
-   return 0;
 }
 
 // F1 steps to the next background style once per press, clearing the world
@@ -379,6 +384,7 @@ static void spawn_schedules()
    if (gamemode != 0)
       ++pscore;
    else if (spawncount > SPAWN_EVERY) {
+      spawn_enemy(pscore);
       spawncount = 0;
    }
    ++powerup_count;

@@ -47,6 +47,11 @@ int vextora_main();
 // program cannot run (no graphics mode, missing images).
 int startup();
 
+// The start-up steps after loading: the score files, the seeding of the
+// random generator, the background's phase field and colours, its first
+// painting and the ship's first colouring.
+void start_world(unsigned seed);
+
 // One logic tick: the prologue, then the menu or the play tick.
 // Returns false when the menu ends the program.
 bool logic_tick();

@@ -73,3 +73,12 @@ std::string read_file(const std::string& name)
    s << in.rdbuf();
    return s.str();
 }
+
+// The game only ever runs with the library installed (fixatan2, for one,
+// reports through the library's errno), so every test starts that way.
+namespace {
+struct Headless : ::testing::Environment {
+   void SetUp() override { init_headless(); }
+};
+::testing::Environment* const headless = ::testing::AddGlobalTestEnvironment(new Headless);
+}  // namespace

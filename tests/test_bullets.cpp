@@ -241,20 +241,20 @@ int differing_from(BITMAP* frame, BITMAP* want)
    return n;
 }
 
-struct CullCase {
+struct BulletCullCase {
    const char* name;
    int frame_x, frame_y;  // the centre
    bool drawn;
 };
 
-void PrintTo(const CullCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BulletCullCase& c, std::ostream* os) { *os << c.name; }
 
-class BulletCulling : public ::testing::TestWithParam<CullCase> {};
+class BulletCulling : public ::testing::TestWithParam<BulletCullCase> {};
 
 TEST_P(BulletCulling, DrawnOnlyStrictlyInsideTheFrame)
 {
    load_assets();
-   const CullCase& c = GetParam();
+   const BulletCullCase& c = GetParam();
    offsetx = -300;
    offsety = -200;
    const fixed angle = itofix(32);
@@ -278,13 +278,17 @@ TEST_P(BulletCulling, DrawnOnlyStrictlyInsideTheFrame)
 
 INSTANTIATE_TEST_SUITE_P(
    Positions, BulletCulling,
-   ::testing::Values(CullCase{"FirstColumn", 0, 200, false}, CullCase{"SecondColumn", 1, 200, true},
-                     CullCase{"LastColumnAndRow", 639, 479, true},
-                     CullCase{"PastTheLastColumn", 640, 200, false},
-                     CullCase{"FirstRow", 300, 0, false}, CullCase{"SecondRow", 300, 1, true},
-                     CullCase{"PastTheLastRow", 300, 480, false},
-                     CullCase{"Middle", 320, 240, true}),
-   [](const ::testing::TestParamInfo<CullCase>& info) { return std::string(info.param.name); });
+   ::testing::Values(BulletCullCase{"FirstColumn", 0, 200, false},
+                     BulletCullCase{"SecondColumn", 1, 200, true},
+                     BulletCullCase{"LastColumnAndRow", 639, 479, true},
+                     BulletCullCase{"PastTheLastColumn", 640, 200, false},
+                     BulletCullCase{"FirstRow", 300, 0, false},
+                     BulletCullCase{"SecondRow", 300, 1, true},
+                     BulletCullCase{"PastTheLastRow", 300, 480, false},
+                     BulletCullCase{"Middle", 320, 240, true}),
+   [](const ::testing::TestParamInfo<BulletCullCase>& info) {
+      return std::string(info.param.name);
+   });
 
 TEST(BulletDrawing, CentreIsTakenToTheNearestPixel)
 {

@@ -319,7 +319,7 @@ static int differing_pixels(BITMAP* a, BITMAP* b)
    return n;
 }
 
-struct CullCase {
+struct EnemyCullCase {
    const char* name;
    int kind;
    double x, y;        // world centre
@@ -328,13 +328,13 @@ struct CullCase {
    int left, top;      // where the sprite's corner lands in the frame
 };
 
-void PrintTo(const CullCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EnemyCullCase& c, std::ostream* os) { *os << c.name; }
 
-class EnemyDrawing : public ::testing::TestWithParam<CullCase> {};
+class EnemyDrawing : public ::testing::TestWithParam<EnemyCullCase> {};
 
 TEST_P(EnemyDrawing, CentreStrictlyInsideTheViewIsDrawnAtCentreMinusRadius)
 {
-   const CullCase& c = GetParam();
+   const EnemyCullCase& c = GetParam();
    load_assets();
    ship_far_away();
    offsetx = c.offx;
@@ -356,24 +356,26 @@ TEST_P(EnemyDrawing, CentreStrictlyInsideTheViewIsDrawnAtCentreMinusRadius)
 INSTANTIATE_TEST_SUITE_P(
    Cases, EnemyDrawing,
    ::testing::Values(
-      CullCase{"Middle", DRONE, 320, 240, 0, 0, true, 312, 232},
-      CullCase{"LeftColumn", DRONE, 0, 240, 0, 0, false, -8, 232},
-      CullCase{"TopRow", DRONE, 320, 0, 0, 0, false, 312, -8},
-      CullCase{"FirstInsideColumn", DRONE, 1, 240, 0, 0, true, -7, 232},
-      CullCase{"LastColumn", DRONE, 639, 240, 0, 0, true, 631, 232},
-      CullCase{"LastRow", DRONE, 320, 479, 0, 0, true, 312, 471},
-      CullCase{"PastRight", DRONE, 640, 240, 0, 0, false, 632, 232},
-      CullCase{"PastBottom", DRONE, 320, 480, 0, 0, false, 312, 472},
-      CullCase{"HalfRoundsUpIntoView", DRONE, 0.5, 240, 0, 0, true, -7, 232},
-      CullCase{"JustUnderHalfStaysOut", DRONE, 0.49, 240, 0, 0, false, -8, 232},
-      CullCase{"NegativeHalfRoundsToZero", DRONE, 320, -0.5, 0, 0, false, 312, -8},
-      CullCase{"HalfPastLastRowRoundsOut", DRONE, 320, 479.5, 0, 0, false, 312, 472},
-      CullCase{"ScrolledLeftEdge", TURRET, 300, 400, -300, -200, false, -16, 184},
-      CullCase{"ScrolledInside", TURRET, 301, 201, -300, -200, true, -15, -15},
-      CullCase{"ScrolledFarCorner", ASTEROID, 939, 679, -300, -200, true, 607, 447},
-      CullCase{"ScrolledPastFarEdge", ASTEROID, 940, 500, -300, -200, false, 608, 268},
-      CullCase{"RoundedCentreSetsTheCorner", ROCKET, 100.5, 200.75, -20, -30, true, 65, 155}),
-   [](const ::testing::TestParamInfo<CullCase>& info) { return std::string(info.param.name); });
+      EnemyCullCase{"Middle", DRONE, 320, 240, 0, 0, true, 312, 232},
+      EnemyCullCase{"LeftColumn", DRONE, 0, 240, 0, 0, false, -8, 232},
+      EnemyCullCase{"TopRow", DRONE, 320, 0, 0, 0, false, 312, -8},
+      EnemyCullCase{"FirstInsideColumn", DRONE, 1, 240, 0, 0, true, -7, 232},
+      EnemyCullCase{"LastColumn", DRONE, 639, 240, 0, 0, true, 631, 232},
+      EnemyCullCase{"LastRow", DRONE, 320, 479, 0, 0, true, 312, 471},
+      EnemyCullCase{"PastRight", DRONE, 640, 240, 0, 0, false, 632, 232},
+      EnemyCullCase{"PastBottom", DRONE, 320, 480, 0, 0, false, 312, 472},
+      EnemyCullCase{"HalfRoundsUpIntoView", DRONE, 0.5, 240, 0, 0, true, -7, 232},
+      EnemyCullCase{"JustUnderHalfStaysOut", DRONE, 0.49, 240, 0, 0, false, -8, 232},
+      EnemyCullCase{"NegativeHalfRoundsToZero", DRONE, 320, -0.5, 0, 0, false, 312, -8},
+      EnemyCullCase{"HalfPastLastRowRoundsOut", DRONE, 320, 479.5, 0, 0, false, 312, 472},
+      EnemyCullCase{"ScrolledLeftEdge", TURRET, 300, 400, -300, -200, false, -16, 184},
+      EnemyCullCase{"ScrolledInside", TURRET, 301, 201, -300, -200, true, -15, -15},
+      EnemyCullCase{"ScrolledFarCorner", ASTEROID, 939, 679, -300, -200, true, 607, 447},
+      EnemyCullCase{"ScrolledPastFarEdge", ASTEROID, 940, 500, -300, -200, false, 608, 268},
+      EnemyCullCase{"RoundedCentreSetsTheCorner", ROCKET, 100.5, 200.75, -20, -30, true, 65, 155}),
+   [](const ::testing::TestParamInfo<EnemyCullCase>& info) {
+      return std::string(info.param.name);
+   });
 
 TEST(EnemyDrawing, SpriteIsTurnedToTheHeading)
 {

@@ -19,10 +19,11 @@
 
 // ---- Motion and countdown ------------------------------------------------
 
+// A swarm drone only spins by itself, so its flight shows the bare move.
 TEST(EnemyMotion, MovesByItsVelocityOncePerPass)
 {
    ship_far_away();
-   ENEMY* e = place(DROID, itofix(100), itofix(200), 0, fx(1.5), fx(-0.25));
+   ENEMY* e = place(SWARM_DRONE, itofix(100), itofix(200), 0, fx(1.5), fx(-0.25));
    update_enemies();
    EXPECT_EQ(e->x, fx(101.5));
    EXPECT_EQ(e->y, fx(199.75));
@@ -31,6 +32,19 @@ TEST(EnemyMotion, MovesByItsVelocityOncePerPass)
    EXPECT_EQ(e->y, fx(199.5));
    EXPECT_EQ(e->xs, fx(1.5));  // nothing else changes the velocity inside the world
    EXPECT_EQ(e->ys, fx(-0.25));
+}
+
+// What a kind's own behaviour, which runs right after the countdown, makes
+// of the counted-down value: a turret droid that may fire reloads to 20 and
+// a snake segment whose count reached 0 steps and waits 6 again. (With the
+// ship far up and to the left no turret faces it, so none fires.)
+static int counter_after_behaviour(int kind, int counted)
+{
+   if (kind == TURRET_DROID && counted <= 0)
+      return 20;
+   if ((kind == SNAKE_HEAD || kind == SNAKE_BODY) && counted == 0)
+      return 6;
+   return counted;
 }
 
 TEST(EnemyMotion, CountersCountDownExceptTheAsteroids)
@@ -42,33 +56,49 @@ TEST(EnemyMotion, CountersCountDownExceptTheAsteroids)
          place(kind, itofix(200 + 40 * kind), itofix(500))->counter = start;
    update_enemies();
    std::vector<ENEMY*> v = enemies();
-   ASSERT_EQ(v.size(), static_cast<size_t>(ENEMY_KINDS) * 4);
-   for (size_t i = 0; i < v.size(); ++i) {
+   // the turret droids' shots come after the records placed here
+   const size_t placed = static_cast<size_t>(ENEMY_KINDS) * 4;
+   ASSERT_GE(v.size(), placed);
+   for (size_t i = 0; i < placed; ++i) {
       int start = starts[i % 4];
-      int want = v[i]->kind == ASTEROID || start == 0 ? start : start - 1;
-      EXPECT_EQ(v[i]->counter, want) << "kind " << v[i]->kind << " from " << start;
+      int kind = static_cast<int>(i / 4);
+      ASSERT_EQ(v[i]->kind, kind);
+      int counted = kind == ASTEROID || start == 0 ? start : start - 1;
+      EXPECT_EQ(v[i]->counter, counter_after_behaviour(kind, counted))
+         << "kind " << kind << " from " << start;
    }
+   // one shot for each turret droid that got to 0 or below: from 1, 0 and -3
+   ASSERT_EQ(v.size(), placed + 3);
+   for (size_t i = placed; i < v.size(); ++i)
+      EXPECT_EQ(v[i]->kind, ENEMY_BULLET);
 }
 
 // ---- Walls ---------------------------------------------------------------
 
-struct WallCase {
+// Kinds whose own behaviour leaves velocity and position alone: the swarm
+// drone, the asteroid and the fragment only spin, a rocket still waiting for
+// its start does nothing, and a snake segment between two steps stands still.
+struct EnemyWallCase {
    const char* name;
    int kind;
    fixed x, y;
    fixed wantxs, wantys;
+   int counter = 0;
 };
 
-void PrintTo(const WallCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EnemyWallCase& c, std::ostream* os) { *os << c.name; }
 
-class EnemyWalls : public ::testing::TestWithParam<WallCase> {};
+class EnemyWalls : public ::testing::TestWithParam<EnemyWallCase> {};
 
 TEST_P(EnemyWalls, PushOnlyStrictlyOutside)
 {
-   const WallCase& c = GetParam();
+   const EnemyWallCase& c = GetParam();
    ship_far_away();
    ENEMY* e = place(c.kind, c.x, c.y);
+   if (c.kind != ASTEROID)
+      e->counter = c.counter;
    update_enemies();
+   ASSERT_EQ(enemy_list, e);
    EXPECT_EQ(e->xs, c.wantxs);
    EXPECT_EQ(e->ys, c.wantys);
    EXPECT_EQ(e->x, c.x);   // the position is never clamped
@@ -80,25 +110,27 @@ constexpr fixed ONE = 1 << 16;
 INSTANTIATE_TEST_SUITE_P(
    Cases, EnemyWalls,
    ::testing::Values(
-      WallCase{"LeftWallExactly", DRONE, 0, itofix(500), 0, 0},
-      WallCase{"RightWallExactly", DRONE, itofix(1280), itofix(500), 0, 0},
-      WallCase{"TopWallExactly", DRONE, itofix(600), 0, 0, 0},
-      WallCase{"BottomWallExactly", DRONE, itofix(600), itofix(1024), 0, 0},
-      WallCase{"JustLeft", DRONE, -1, itofix(500), ONE, 0},
-      WallCase{"JustRight", DRONE, itofix(1280) + 1, itofix(500), -ONE, 0},
-      WallCase{"JustAbove", TURRET, itofix(600), -1, 0, ONE},
-      WallCase{"JustBelow", TURRET, itofix(600), itofix(1024) + 1, 0, -ONE},
-      WallCase{"FarCorner", ASTEROID, itofix(1400), fx(-90), -ONE, ONE},
-      WallCase{"NearCorner", ENEMY_BULLET, fx(-3), itofix(1100), ONE, -ONE},
-      WallCase{"FragmentOutside", FRAGMENT, fx(-3), itofix(500), ONE, 0},
-      WallCase{"SnakeHeadOutside", SNAKE_HEAD, fx(-10), fx(-10), 0, 0},
-      WallCase{"SnakeBodyOutside", SNAKE_BODY, itofix(1300), itofix(1030), 0, 0}),
-   [](const ::testing::TestParamInfo<WallCase>& info) { return std::string(info.param.name); });
+      EnemyWallCase{"LeftWallExactly", SWARM_DRONE, 0, itofix(500), 0, 0},
+      EnemyWallCase{"RightWallExactly", SWARM_DRONE, itofix(1280), itofix(500), 0, 0},
+      EnemyWallCase{"TopWallExactly", SWARM_DRONE, itofix(600), 0, 0, 0},
+      EnemyWallCase{"BottomWallExactly", SWARM_DRONE, itofix(600), itofix(1024), 0, 0},
+      EnemyWallCase{"JustLeft", SWARM_DRONE, -1, itofix(500), ONE, 0},
+      EnemyWallCase{"JustRight", SWARM_DRONE, itofix(1280) + 1, itofix(500), -ONE, 0},
+      EnemyWallCase{"JustAbove", ROCKET, itofix(600), -1, 0, ONE, 10},
+      EnemyWallCase{"JustBelow", ROCKET, itofix(600), itofix(1024) + 1, 0, -ONE, 10},
+      EnemyWallCase{"FarCorner", ASTEROID, itofix(1400), fx(-90), -ONE, ONE},
+      EnemyWallCase{"NearCorner", SWARM_DRONE, fx(-3), itofix(1100), ONE, -ONE},
+      EnemyWallCase{"FragmentOutside", FRAGMENT, fx(-3), itofix(500), ONE, 0},
+      EnemyWallCase{"SnakeHeadOutside", SNAKE_HEAD, fx(-10), fx(-10), 0, 0, 3},
+      EnemyWallCase{"SnakeBodyOutside", SNAKE_BODY, itofix(1300), itofix(1030), 0, 0, 3}),
+   [](const ::testing::TestParamInfo<EnemyWallCase>& info) {
+      return std::string(info.param.name);
+   });
 
 TEST(EnemyWalls, PushGrowsEveryTickUntilBackInside)
 {
    ship_far_away();
-   ENEMY* e = place(DRONE, itofix(1282), itofix(500));
+   ENEMY* e = place(SWARM_DRONE, itofix(1282), itofix(500));
    const int want_x[] = {1282, 1281, 1279, 1277};
    const int want_xs[] = {-1, -2, -2, -2};
    for (int t = 0; t < 4; ++t) {
@@ -133,6 +165,25 @@ TEST(EnemyUpdate, PassGoesOnPastRemovedRecords)
 
 // ---- Bullets -------------------------------------------------------------
 
+// A countdown that outlasts the passes of a test: no turret or turret droid
+// fires, no rocket homes in and no snake segment steps (an asteroid's count is
+// its hit points, which only a hit takes).
+static void hold_still(ENEMY* e)
+{
+   if (e->kind != ASTEROID)
+      e->counter = 3;
+}
+
+// Puts an enemy back at (x, y) without velocity after a pass in which its
+// behaviour may have set it moving (a drone, a droid or a turret droid).
+static void back_to_rest(ENEMY* e, fixed x, fixed y)
+{
+   e->x = x;
+   e->y = y;
+   e->xs = 0;
+   e->ys = 0;
+}
+
 // Each kind with a bullet straight across at the first distance that misses
 // and at one pixel nearer.
 class BulletCollisionReach : public ::testing::TestWithParam<int> {};
@@ -142,11 +193,14 @@ TEST_P(BulletCollisionReach, HitsStrictlyInsideRadiusPlusSix)
    const int kind = GetParam();
    const int reach = radius[kind] + 6;
    ship_far_away();
-   place(kind, itofix(500), itofix(500));
+   ENEMY* e = place(kind, itofix(500), itofix(500));
+   hold_still(e);
    new_bullet(itofix(500 + reach), itofix(500), 0, 0, 0);  // touching edges: no hit
    update_enemies();
    EXPECT_EQ(pscore, 0);
    EXPECT_EQ(bullets().size(), 1u);
+   ASSERT_EQ(enemy_list, e);
+   back_to_rest(e, itofix(500), itofix(500));
 
    bullet_list->x = itofix(500);
    bullet_list->y = itofix(500 - (reach - 1));
@@ -327,10 +381,12 @@ TEST_P(CollisionSplitsSnakes, SegmentBehindLeadsTheRest)
 {
    px = itofix(640);
    py = itofix(512);
-   // a snake lies tail first: body, body, head
-   place(SNAKE_BODY, itofix(300), itofix(300), 1);
-   place(SNAKE_BODY, itofix(308), itofix(300), 1);
+   // a snake lies tail first: body, body, head; it is between two steps, so
+   // every segment stays where it is
+   place(SNAKE_BODY, itofix(300), itofix(300), 1)->counter = 3;
+   place(SNAKE_BODY, itofix(308), itofix(300), 1)->counter = 3;
    ENEMY* head = place(SNAKE_HEAD, itofix(316), itofix(300), 1);
+   head->counter = 3;
    if (GetParam().by_bullet)
       new_bullet(itofix(320), itofix(300), 0, 0, 0);  // the head only
    else {
@@ -343,6 +399,7 @@ TEST_P(CollisionSplitsSnakes, SegmentBehindLeadsTheRest)
    EXPECT_EQ(v[0]->kind, SNAKE_BODY);
    EXPECT_EQ(v[1]->kind, SNAKE_HEAD);
    EXPECT_EQ(v[1]->x, itofix(308));
+   EXPECT_EQ(v[0]->x, itofix(300));
    expect_enemy_links();
 }
 
@@ -473,12 +530,13 @@ TEST_P(ShipCollisionReach, TouchesStrictlyInsideRadiusPlusTwelve)
    py = itofix(512);
    phealth = 40;
    ENEMY* e = place(kind, itofix(640 - reach), itofix(512), 3);
+   hold_still(e);
    update_enemies();
    EXPECT_EQ(phealth, 40);
    ASSERT_EQ(enemy_list, e);
+   ASSERT_EQ(e->after, nullptr);
 
-   e->x = itofix(640);
-   e->y = itofix(512 + reach - 1);
+   back_to_rest(e, itofix(640), itofix(512 + reach - 1));
    update_enemies();
    EXPECT_EQ(phealth, 37);
    EXPECT_EQ(enemy_list, nullptr);

@@ -3,7 +3,9 @@
 // loop runs, and the play frame with its HUD.
 #include "bullet.h"
 #include "draw.h"
+#include "enemy.h"
 #include "game_helpers.h"
+#include "list.h"
 #include "main.h"
 #include "player.h"
 #include "support.h"
@@ -68,6 +70,10 @@ TEST(SpawnSchedule, RocketGameScoresOnePointATickAndNeverRestarts)
 {
    ready_to_play();
    start_game(1);  // draws the first rocket's place and heading
+   // The rocket waits out the whole game here: homing in, it would draw for
+   // its exhaust and soon take the ship's lives.
+   ASSERT_NE(enemy_list, nullptr);
+   enemy_list->counter = 1000;
    srand(99);
    int first = rand();
    srand(99);
@@ -82,17 +88,27 @@ TEST(SpawnSchedule, RocketGameScoresOnePointATickAndNeverRestarts)
    EXPECT_EQ(bestscore, 0);
 }
 
+// The score stays 0, so every enemy spawn is a drone: three draws, for its
+// place across, its place down and its heading.
+constexpr int DRONE_SPAWN_DRAWS = 3;
+
 TEST(SpawnSchedule, NoPowerUpDrawUpTo80Ticks)
 {
    ready_to_play();
    srand(5);
-   int first = rand();
+   std::vector<int> draws;
+   for (int i = 0; i <= DRONE_SPAWN_DRAWS; ++i)
+      draws.push_back(rand());
    srand(5);
    start_game(0);
    for (int t = 1; t <= 80; ++t)
       play_tick();
    EXPECT_EQ(powerup_count, 80);
-   EXPECT_EQ(rand(), first);
+   // the 51st tick spawned a drone, and that is all that drew
+   ASSERT_NE(enemy_list, nullptr);
+   EXPECT_EQ(enemy_list->kind, DRONE);
+   EXPECT_EQ(enemy_list->after, nullptr);
+   EXPECT_EQ(rand(), draws[DRONE_SPAWN_DRAWS]);
 }
 
 // A seed whose first draw is (or is not) a multiple of 10.
@@ -135,27 +151,68 @@ TEST(SpawnSchedule, PowerUpCountRestartsOnlyOnTheDrawThatHits)
    powerup_count = 81;
    srand(31337);
    std::vector<int> draws;
-   for (int i = 0; i < 400; ++i)
+   for (int i = 0; i < 500; ++i)
       draws.push_back(rand());
    srand(31337);
    // Over 80 each tick takes the next draw and a multiple of ten restarts.
-   int expected = 81, next_draw = 0, restarts = 0;
+   // An enemy spawn in the same tick comes first and takes its drone's draws.
+   int expected = 81, next_draw = 0, restarts = 0, spawn = spawncount, spawns = 0;
    for (int t = 0; t < 400; ++t) {
       play_tick();
+      if (++spawn > 50) {
+         spawn = 0;
+         next_draw += DRONE_SPAWN_DRAWS;
+         ++spawns;
+         ASSERT_NE(enemy_list, nullptr) << "tick " << t;
+      }
       if (++expected > 80 && draws[next_draw++] % 10 == 0) {
          expected = 0;
          ++restarts;
       }
       ASSERT_EQ(powerup_count, expected) << "tick " << t;
+      // each drone goes again at once, before it can reach the ship and
+      // draw for an explosion
+      list_clear(enemy_list, last_enemy);
    }
    EXPECT_GE(restarts, 2);
+   EXPECT_EQ(spawns, 7);
    EXPECT_EQ(rand(), draws[next_draw]);
+}
+
+// In a tick that spawns both ways the enemy spawn draws first: a seed whose
+// fourth draw would restart the power-up count but whose first would not.
+TEST(SpawnSchedule, EnemySpawnDrawsBeforeThePowerUpDraw)
+{
+   ready_to_play();
+   unsigned seed = 0;
+   std::vector<int> draws;
+   for (unsigned s = 1; s < 100000 && !seed; ++s) {
+      srand(s);
+      draws.clear();
+      for (int i = 0; i <= DRONE_SPAWN_DRAWS + 1; ++i)
+         draws.push_back(rand());
+      if (draws[0] % 10 != 0 && draws[DRONE_SPAWN_DRAWS] % 10 == 0)
+         seed = s;
+   }
+   ASSERT_NE(seed, 0u);
+   start_game(0);
+   spawncount = 50;
+   powerup_count = 80;
+   srand(seed);
+   play_tick();
+   EXPECT_EQ(spawncount, 0);
+   ASSERT_NE(enemy_list, nullptr);
+   EXPECT_EQ(enemy_list->kind, DRONE);
+   EXPECT_EQ(powerup_count, 0);
+   EXPECT_EQ(rand(), draws[DRONE_SPAWN_DRAWS + 1]);
 }
 
 TEST(SpawnSchedule, RocketGameNeverDrawsEvenPast80)
 {
    ready_to_play();
    start_game(1);
+   ASSERT_NE(enemy_list, nullptr);
+   enemy_list->counter = 10;  // the rocket still waits: no exhaust to draw for
    powerup_count = 500;
    srand(8);
    int first = rand();

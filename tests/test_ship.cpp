@@ -152,17 +152,17 @@ TEST(ShipMotion, PositiveDriftDiesOutButANegativeOneCreepsOn)
 
 // ---- Walls -------------------------------------------------------------
 
-struct WallCase {
+struct ShipWallCase {
    const char* name;
    fixed pos;
    fixed push;
 };
 
-void PrintTo(const WallCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShipWallCase& c, std::ostream* os) { *os << c.name; }
 
-class Walls : public ::testing::TestWithParam<WallCase> {};
+class Walls : public ::testing::TestWithParam<ShipWallCase> {};
 
-const WallCase x_walls[] = {
+const ShipWallCase x_walls[] = {
    {"Left47", itofix(47), itofix(1)},
    {"Left48", itofix(48), 0},
    {"JustUnder47AndAHalf", itofix(47) + 0x7FFF, itofix(1)},
@@ -174,7 +174,7 @@ const WallCase x_walls[] = {
    {"FarRight", itofix(1500), fx(-1)},
 };
 
-const WallCase y_walls[] = {
+const ShipWallCase y_walls[] = {
    {"Top47", itofix(47), itofix(1)},
    {"Top48", itofix(48), 0},
    {"FarUp", fx(-3), itofix(1)},
@@ -207,7 +207,7 @@ TEST_P(YWalls, PushTheSpeedAndLeaveThePosition)
    EXPECT_EQ(pxs, 0);
 }
 
-auto wall_name = [](const ::testing::TestParamInfo<WallCase>& info) {
+auto wall_name = [](const ::testing::TestParamInfo<ShipWallCase>& info) {
    return std::string(info.param.name);
 };
 INSTANTIATE_TEST_SUITE_P(Positions, XWalls, ::testing::ValuesIn(x_walls), wall_name);

@@ -1,0 +1,108 @@
+// Small helpers shared by the enemy tests: fixed-point literals that are safe
+// for negative values, records placed exactly where a test wants them, list
+// walks and seed searches for the random draws.
+#pragma once
+
+#include "enemy.h"
+#include "list.h"
+#include "main.h"
+#include "player.h"
+#include "sparks.h"
+#include "support.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+// Kept apart from the other test helpers, which have list walks of the
+// same names.
+namespace behaviour_tests {
+
+// Whole pixels or angle units in 16.16, for any sign.
+constexpr fixed fx(int whole) { return static_cast<fixed>(static_cast<uint32_t>(whole) << 16); }
+
+// The smallest fixed-point step, 1/65536.
+constexpr fixed TINY = 1;
+
+constexpr fixed EAST = 0;
+constexpr fixed SOUTH = fx(64);
+constexpr fixed WEST = fx(128);
+constexpr fixed NORTH = fx(192);
+
+// Creates an enemy through new_enemy and then puts it exactly at (x, y), so
+// the push-away from the ship cannot move it. Returns the new tail.
+inline ENEMY* place(int kind, fixed x, fixed y, fixed angle = 0, int damage = 10)
+{
+   new_enemy(x, y, 0, 0, angle, kind, damage);
+   ENEMY* e = last_enemy;
+   e->x = x;
+   e->y = y;
+   return e;
+}
+
+inline std::vector<ENEMY*> enemies()
+{
+   std::vector<ENEMY*> all;
+   for (ENEMY* e = enemy_list; e; e = e->after)
+      all.push_back(e);
+   return all;
+}
+
+inline std::vector<SPARK*> sparks()
+{
+   std::vector<SPARK*> all;
+   for (SPARK* s = spark_list; s; s = s->after)
+      all.push_back(s);
+   return all;
+}
+
+// The first n numbers that rand() gives after srand(seed).
+inline std::vector<int> draws(unsigned seed, int n)
+{
+   srand(seed);
+   std::vector<int> d;
+   for (int i = 0; i < n; ++i)
+      d.push_back(rand());
+   return d;
+}
+
+// The first seed from which the draws satisfy `wanted`; 0 when none of the
+// first million does.
+inline unsigned seed_where(const std::function<bool()>& wanted)
+{
+   for (unsigned s = 1; s < 1000000; ++s) {
+      srand(s);
+      if (wanted())
+         return s;
+   }
+   return 0;
+}
+
+// How many numbers the code drew since srand(seed): compares the next draw
+// with the sequence. -1 when it is none of the first `limit`.
+inline int draws_used(unsigned seed, int limit = 64)
+{
+   int next = rand();
+   std::vector<int> d = draws(seed, limit);
+   for (int i = 0; i < limit; ++i)
+      if (d[i] == next)
+         return i;
+   return -1;
+}
+
+// Frees whatever a test left in the enemy and spark lists.
+class EnemyTest : public ::testing::Test {
+protected:
+   void SetUp() override { init_headless(); }
+   void TearDown() override
+   {
+      list_clear(enemy_list, last_enemy);
+      list_clear(spark_list, last_spark);
+   }
+};
+
+}  // namespace behaviour_tests
+
+using namespace behaviour_tests;
