@@ -4,6 +4,7 @@
 #include "bullet.h"
 #include "enemy.h"
 #include "player.h"
+#include "powerup.h"
 #include "sparks.h"
 
 #include <algorithm>
@@ -110,6 +111,7 @@ void draw_game(BITMAP* dest, int menu)
    if (!menu) {
       draw_bullets(dest);
       draw_enemies(dest);
+      draw_powerups(dest);
       turn_sprite(dest, player, whole(px) + offsetx - SHIP_HALF,
                   whole(py) + offsety - SHIP_HALF, pangle);
    }

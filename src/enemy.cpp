@@ -6,6 +6,7 @@
 #include "list.h"
 #include "main.h"
 #include "player.h"
+#include "powerup.h"
 #include "sound.h"
 #include "sparks.h"
 
@@ -203,6 +204,7 @@ static void lose_life()
    phealth = LIFE_LOSS_HEALTH;
    spawncount = LIFE_LOSS_SPAWN_DELAY;
    kill_enemies(0);
+   kill_powerups();
    reset_ship();
    if (gamemode == 1)
       new_random_rocket();

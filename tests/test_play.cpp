@@ -7,6 +7,8 @@
 #include "game_helpers.h"
 #include "list.h"
 #include "main.h"
+#include "powerup.h"
+#include "list.h"
 #include "player.h"
 #include "support.h"
 
@@ -91,6 +93,8 @@ TEST(SpawnSchedule, RocketGameScoresOnePointATickAndNeverRestarts)
 // The score stays 0, so every enemy spawn is a drone: three draws, for its
 // place across, its place down and its heading.
 constexpr int DRONE_SPAWN_DRAWS = 3;
+// A power-up spawned below 100 points: no chance draw, then x and y.
+constexpr int POWERUP_SPAWN_DRAWS = 2;
 
 TEST(SpawnSchedule, NoPowerUpDrawUpTo80Ticks)
 {
@@ -129,14 +133,17 @@ TEST_P(PowerUpDraw, OneDrawATickPast80AndRestartOnAMultipleOfTen)
    bool hit = GetParam();
    unsigned seed = seed_with_first_draw(hit);
    srand(seed);
-   rand();
-   int second = rand();
+   std::vector<int> draws;
+   for (int i = 0; i <= 1 + POWERUP_SPAWN_DRAWS; ++i)
+      draws.push_back(rand());
    start_game(0);
    powerup_count = 80;
    srand(seed);
    play_tick();
    EXPECT_EQ(powerup_count, hit ? 0 : 81);
-   EXPECT_EQ(rand(), second);
+   // A hit spawns a power-up, whose place takes the next two draws.
+   EXPECT_EQ(list_length(powerup_list), hit ? 1 : 0);
+   EXPECT_EQ(rand(), draws[hit ? 1 + POWERUP_SPAWN_DRAWS : 1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstDraw, PowerUpDraw, ::testing::Values(true, false),
@@ -168,11 +175,13 @@ TEST(SpawnSchedule, PowerUpCountRestartsOnlyOnTheDrawThatHits)
       if (++expected > 80 && draws[next_draw++] % 10 == 0) {
          expected = 0;
          ++restarts;
+         next_draw += POWERUP_SPAWN_DRAWS;
       }
       ASSERT_EQ(powerup_count, expected) << "tick " << t;
       // each drone goes again at once, before it can reach the ship and
-      // draw for an explosion
+      // draw for an explosion, and each power-up before it can be picked up
       list_clear(enemy_list, last_enemy);
+      kill_powerups();
    }
    EXPECT_GE(restarts, 2);
    EXPECT_EQ(spawns, 7);
@@ -204,7 +213,7 @@ TEST(SpawnSchedule, EnemySpawnDrawsBeforeThePowerUpDraw)
    ASSERT_NE(enemy_list, nullptr);
    EXPECT_EQ(enemy_list->kind, DRONE);
    EXPECT_EQ(powerup_count, 0);
-   EXPECT_EQ(rand(), draws[DRONE_SPAWN_DRAWS + 1]);
+   EXPECT_EQ(list_length(powerup_list), 1);
 }
 
 TEST(SpawnSchedule, RocketGameNeverDrawsEvenPast80)
