@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ make cmake pkg-config liballegro4-dev)
 if [ "${1:-}" = "--tests" ]; then
-   packages+=(googletest libgtest-dev xvfb xdotool imagemagick x11-utils)
+   packages+=(googletest libgtest-dev libbenchmark-dev valgrind xvfb xdotool imagemagick x11-utils)
 fi
 
 missing=()

@@ -111,6 +111,19 @@ int startup()
    return 0;
 }
 
+bool start_headless()
+{
+   install_allegro(SYSTEM_NONE, &errno, atexit);
+   set_color_depth(16);
+   screen = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+   back_buffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+   load_images();
+   load_sounds();
+   if (!missing_images.empty())
+      fprintf(stderr, "vextora: cannot load %s\n", missing_images.front().c_str());
+   return missing_images.empty();
+}
+
 void start_world(unsigned seed)
 {
    load_highscore();
@@ -433,14 +446,33 @@ void play_tick()
    }
 }
 
+constexpr int HUD_X = 160;
+constexpr int HUD_Y = 240;
+constexpr int HUD_W = 320;
+constexpr int HUD_H = 240;
 constexpr int LIVES_X = 162;
 constexpr int LIVES_Y = 455;
 constexpr int LIFE_PITCH = 26;
 
+// The HUD panel is mostly transparent: as a run-length sprite only its
+// opaque strip costs anything to draw, with the very pixels of the masked
+// copy (the image fits the 320 x 240 the copy asks for).
+void draw_hud_panel(BITMAP* dest)
+{
+   static RLE_SPRITE* hud_rle = nullptr;
+   if (hud->w > HUD_W || hud->h > HUD_H) {
+      masked_blit(hud, dest, 0, 0, HUD_X, HUD_Y, HUD_W, HUD_H);
+      return;
+   }
+   if (!hud_rle)
+      hud_rle = get_rle_sprite(hud);
+   draw_rle_sprite(dest, hud_rle, HUD_X, HUD_Y);
+}
+
 void play_frame()
 {
    draw_game(back_buffer, 0);
-   masked_blit(hud, back_buffer, 0, 0, 160, 240, 320, 240);
+   draw_hud_panel(back_buffer);
    textprintf_ex(back_buffer, numbers, 390, 455, 0, -1, "%d", pscore);
    for (int i = 0; i < plives; ++i)
       draw_sprite(back_buffer, plainplayer, LIVES_X + LIFE_PITCH * i, LIVES_Y);

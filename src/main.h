@@ -47,6 +47,11 @@ int vextora_main();
 // program cannot run (no graphics mode, missing images).
 int startup();
 
+// For the session runner and the benchmarks: the library with no system
+// driver, memory bitmaps for the screen and the back buffer, and the assets
+// of the working directory. False (with a message) when an image is missing.
+bool start_headless();
+
 // The start-up steps after loading: the score files, the seeding of the
 // random generator, the background's phase field and colours, its first
 // painting and the ship's first colouring.
@@ -64,6 +69,7 @@ void start_game(int mode);
 void draw_frame();
 void menu_frame();
 void play_frame();
+void draw_hud_panel(BITMAP* dest);
 
 // One pass of the main loop: every due tick, then one frame.
 // Returns false when the program ends.

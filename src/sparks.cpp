@@ -4,6 +4,7 @@
 #include "list.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 SPARK* spark_list = nullptr;
@@ -90,11 +91,29 @@ void update_sparks()
    }
 }
 
+// A frame holds thousands of spark lines. The library's own stepping of a
+// line (do_line, which its line() uses) gives the points; each is written
+// straight into the row of a 16-bit memory bitmap, inside its clipping
+// rectangle, instead of through the general putpixel.
+static void put_spark_pixel(BITMAP* b, int x, int y, int c)
+{
+   if (x >= b->cl && x < b->cr && y >= b->ct && y < b->cb)
+      reinterpret_cast<uint16_t*>(b->line[y])[x] = static_cast<uint16_t>(c);
+}
+
+void spark_line(BITMAP* dest, int x1, int y1, int x2, int y2, int c)
+{
+   if (is_memory_bitmap(dest) && bitmap_color_depth(dest) == 16 && dest->clip)
+      do_line(dest, x1, y1, x2, y2, c, put_spark_pixel);
+   else
+      line(dest, x1, y1, x2, y2, c);
+}
+
 void draw_sparks(BITMAP* dest, int menu)
 {
    int ox = menu ? 0 : offsetx;
    int oy = menu ? 0 : offsety;
    for (const SPARK* s = spark_list; s; s = s->after)
-      line(dest, fixtoi(s->x) + ox, fixtoi(s->y) + oy, fixtoi(s->x + 2 * s->xs) + ox,
+      spark_line(dest, fixtoi(s->x) + ox, fixtoi(s->y) + oy, fixtoi(s->x + 2 * s->xs) + ox,
            fixtoi(s->y + 2 * s->ys) + oy, makecol16(s->red, s->green, std::min(s->blue, 255)));
 }

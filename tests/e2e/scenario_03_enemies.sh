@@ -1,5 +1,6 @@
-# An idle normal game: enemies come into view. An idle rocket game ends by
-# itself: the rockets home in and take every life, the menu returns and
+# A whole session from a directory without score files: a normal game in
+# which enemies come into view, flown and fired for a few seconds, left with
+# ESC; then an idle rocket game, which ends by itself: the rockets home in and take every life, the menu returns and
 # "rocketscore" holds the score.
 
 dir=$(make_workdir "$SRC")
@@ -8,6 +9,12 @@ press Return
 # Drones are bright green; nothing in the background of a ship heading along
 # +x comes near that green.
 wait_for_colour 20 150 255 40 6 40 || fail "no enemy came into view in a normal game"
+timeout 10 xdotool keydown --window "$GAME_WIN" Shift_L Left Up
+sleep 1.2
+timeout 10 xdotool keyup --window "$GAME_WIN" Left Up
+sleep 1.5
+shot "$dir/normal.png"   # a normal game in full flight
+timeout 10 xdotool keyup --window "$GAME_WIN" Shift_L
 press Escape
 sleep 0.3
 [ -e "$dir/highscore" ] && fail "leaving the normal game wrote highscore"
