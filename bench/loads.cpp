@@ -26,6 +26,10 @@ void bench_start()
    if (chdir("/tmp") != 0)
       perror("/tmp");
    start_world(1);
+   // One frame of play first: what the drawing makes once and keeps (the
+   // HUD's run-length sprite) is not a cost of every frame.
+   prepare(Load::QUIET);
+   draw_frame();
 }
 
 static void release_inputs()

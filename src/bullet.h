@@ -20,5 +20,9 @@ constexpr int BULLET_RADIUS = 6;
 void new_bullet(fixed x, fixed y, fixed xs, fixed ys, fixed angle);
 void del_bullet(BULLET* b);
 void draw_bullets(BITMAP* dest);
+
+// The same pixels as turn_sprite, from a kept turned image where the sprite
+// lies wholly inside the destination's clipping rectangle.
+void draw_turned(BITMAP* dest, BITMAP* sprite, int x, int y, fixed angle);
 void update_bullets();
 void del_all_bullets();

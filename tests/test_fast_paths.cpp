@@ -1,9 +1,11 @@
 // The faster drawing paths give exactly the library's pixels.
+#include "bullet.h"
 #include "draw.h"
 #include "main.h"
 #include "sparks.h"
 #include "support.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -51,6 +53,30 @@ TEST(FastPaths, HudPanelIsTheMaskedCopy)
       draw_hud_panel(mine);
       masked_blit(hud, library, 0, 0, 160, 240, 320, 240);
       EXPECT_TRUE(same_bitmaps(mine, library));
+   }
+   destroy_bitmap(mine);
+   destroy_bitmap(library);
+}
+
+TEST(FastPaths, TurnedBulletsAreTheLibrarysTurnedSprites)
+{
+   load_assets();
+   BITMAP* mine = create_bitmap(120, 100);
+   BITMAP* library = create_bitmap(120, 100);
+   srand(5);
+   for (int i = 0; i < 4000; ++i) {
+      // Whole-unit headings as volleys have them, and any 16.16 angle at all.
+      fixed angle = i % 2 ? itofix(rand() % 256) : static_cast<fixed>(static_cast<uint32_t>(rand()) * 2u);
+      int x = rand() % 140 - 20, y = rand() % 120 - 20;
+      for (BITMAP* b : {mine, library})
+         clear_to_color(b, makecol16(0, 40, 90));
+      draw_turned(mine, bullet1, x, y, angle);
+      turn_sprite(library, bullet1, x, y, angle);
+      ASSERT_TRUE(same_bitmaps(mine, library)) << x << "," << y << " angle " << angle;
+      // Drawn again from the kept image.
+      draw_turned(mine, bullet1, x, y, angle);
+      turn_sprite(library, bullet1, x, y, angle);
+      ASSERT_TRUE(same_bitmaps(mine, library)) << "again " << x << "," << y;
    }
    destroy_bitmap(mine);
    destroy_bitmap(library);
