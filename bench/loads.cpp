@@ -10,7 +10,6 @@
 #include "powerup.h"
 #include "sparks.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -28,6 +28,22 @@ constexpr fixed ONE_TURN_MASK = 0xFFFFFF;
 inline fixed cos_of(fixed angle) { return fixcos(angle & ONE_TURN_MASK); }
 inline fixed sin_of(fixed angle) { return fixsin(angle & ONE_TURN_MASK); }
 
+// Contact between two bodies: each coordinate difference of their centres
+// taken to the nearest whole pixel, and the sum of the squares strictly less
+// than the square of `reach`, the sum of their radii. A difference that
+// rounds to `reach` or more on either axis already settles it, which spares
+// most pairs the rest of the test (fixtoi(d) >= reach exactly when
+// d >= itofix(reach) - 0x8000, and <= -reach exactly when d < -that).
+inline bool touching(fixed x1, fixed y1, fixed x2, fixed y2, int reach)
+{
+   const fixed far = (reach << 16) - 0x8000;
+   fixed ddx = x1 - x2, ddy = y1 - y2;
+   if (ddx >= far || ddx < -far || ddy >= far || ddy < -far)
+      return false;
+   int dx = fixtoi(ddx), dy = fixtoi(ddy);
+   return dx * dx + dy * dy < reach * reach;
+}
+
 // Whole numbers to 16.16 fixed point for any sign (itofix shifts a negative
 // value left, which C++17 leaves undefined).
 inline fixed fix_of(int whole)

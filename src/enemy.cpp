@@ -131,19 +131,6 @@ static void push_from_walls(ENEMY* e)
       e->ys -= ONE;
 }
 
-// Whether two centres lie closer than `reach` whole pixels. A difference
-// that rounds to `reach` or more on either axis already settles it, which
-// spares most of the pairs the rest of the test.
-static bool touching(fixed x1, fixed y1, fixed x2, fixed y2, int reach)
-{
-   const fixed far = itofix(reach) - 0x8000;  // fixtoi(d) >= reach exactly when d >= far
-   fixed ddx = x1 - x2, ddy = y1 - y2;
-   if (ddx >= far || ddx < -far || ddy >= far || ddy < -far)
-      return false;
-   int dx = fixtoi(ddx), dy = fixtoi(ddy);
-   return dx * dx + dy * dy < reach * reach;
-}
-
 // A snake segment leaves through split_snake so that the snake behind it
 // gets a head of its own.
 static void remove_enemy(ENEMY* e)

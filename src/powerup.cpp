@@ -1,5 +1,6 @@
 #include "powerup.h"
 
+#include "angles.h"
 #include "draw.h"
 #include "list.h"
 #include "main.h"
@@ -86,9 +87,7 @@ static void pulse_ring(POWERUP* p)
 
 static bool within_reach(const POWERUP* p)
 {
-   int dx = fixtoi(px - p->x), dy = fixtoi(py - p->y);
-   int r = pwr_rad[p->kind] + SHIP_RADIUS;
-   return dx * dx + dy * dy < r * r;
+   return touching(px, py, p->x, p->y, pwr_rad[p->kind] + SHIP_RADIUS);
 }
 
 void update_powerups()

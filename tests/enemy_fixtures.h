@@ -19,13 +19,7 @@ constexpr int EXPLOSION_DRAWS = 2 * EXPLOSION_SPARKS;
 
 inline fixed fx(double v) { return ftofix(v); }
 
-inline std::vector<ENEMY*> enemies()
-{
-   std::vector<ENEMY*> v;
-   for (ENEMY* e = enemy_list; e; e = e->after)
-      v.push_back(e);
-   return v;
-}
+inline std::vector<ENEMY*> enemies() { return records(enemy_list); }
 
 // Head and tail agree with the links both ways.
 inline void expect_enemy_links()

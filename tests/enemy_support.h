@@ -4,6 +4,7 @@
 #pragma once
 
 #include "enemy.h"
+#include "game_helpers.h"
 #include "list.h"
 #include "main.h"
 #include "player.h"
@@ -16,12 +17,11 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-// Kept apart from the other test helpers, which have list walks of the
+// Kept apart from the enemy list tests' helpers, which have functions of the
 // same names.
 namespace behaviour_tests {
 
 // Whole pixels or angle units in 16.16, for any sign.
-constexpr fixed fx(int whole) { return static_cast<fixed>(static_cast<uint32_t>(whole) << 16); }
 
 // The smallest fixed-point step, 1/65536.
 constexpr fixed TINY = 1;
@@ -42,21 +42,7 @@ inline ENEMY* place(int kind, fixed x, fixed y, fixed angle = 0, int damage = 10
    return e;
 }
 
-inline std::vector<ENEMY*> enemies()
-{
-   std::vector<ENEMY*> all;
-   for (ENEMY* e = enemy_list; e; e = e->after)
-      all.push_back(e);
-   return all;
-}
-
-inline std::vector<SPARK*> sparks()
-{
-   std::vector<SPARK*> all;
-   for (SPARK* s = spark_list; s; s = s->after)
-      all.push_back(s);
-   return all;
-}
+inline std::vector<ENEMY*> enemies() { return records(enemy_list); }
 
 // The first n numbers that rand() gives after srand(seed).
 inline std::vector<int> draws(unsigned seed, int n)

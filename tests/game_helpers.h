@@ -8,6 +8,7 @@
 #include "sparks.h"
 
 #include <allegro.h>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -56,21 +57,18 @@ inline void hold(Input in, Source src, bool down = true)
    }
 }
 
-inline std::vector<BULLET*> bullets()
+// The records of a list, head to tail.
+template <class Record>
+std::vector<Record*> records(Record* head)
 {
-   std::vector<BULLET*> v;
-   for (BULLET* b = bullet_list; b; b = b->after)
-      v.push_back(b);
+   std::vector<Record*> v;
+   for (; head; head = head->after)
+      v.push_back(head);
    return v;
 }
 
-inline std::vector<SPARK*> sparks()
-{
-   std::vector<SPARK*> v;
-   for (SPARK* s = spark_list; s; s = s->after)
-      v.push_back(s);
-   return v;
-}
+inline std::vector<BULLET*> bullets() { return records(bullet_list); }
+inline std::vector<SPARK*> sparks() { return records(spark_list); }
 
 // The active floating texts, in slot order.
 struct ShownText {
@@ -106,4 +104,4 @@ inline int differing_pixels(BITMAP* a, BITMAP* b, int x0, int y0, int x1, int y1
 }
 
 // 16.16 from a whole number of either sign without shifting a negative value.
-inline fixed fx(int whole) { return whole * 65536; }
+inline constexpr fixed fx(int whole) { return static_cast<fixed>(static_cast<uint32_t>(whole) << 16); }

@@ -18,7 +18,6 @@
 #include "sound.h"
 #include "sparks.h"
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
