@@ -46,12 +46,13 @@ static RLE_SPRITE* turned_image(BITMAP* sprite, fixed angle)
    if (t.rle && t.sprite == sprite && t.angle == angle)
       return t.rle;
    int m = margin_for(sprite);
-   if (t.image && (t.image->w != sprite->w + 2 * m || t.image->h != sprite->h + 2 * m)) {
+   if (t.image && (t.image->w != sprite->w + 2 * m || t.image->h != sprite->h + 2 * m ||
+                   bitmap_color_depth(t.image) != bitmap_color_depth(sprite))) {
       destroy_bitmap(t.image);
       t.image = nullptr;
    }
    if (!t.image)
-      t.image = create_bitmap(sprite->w + 2 * m, sprite->h + 2 * m);
+      t.image = create_bitmap_ex(bitmap_color_depth(sprite), sprite->w + 2 * m, sprite->h + 2 * m);
    clear_to_color(t.image, bitmap_mask_color(t.image));
    turn_sprite(t.image, sprite, m, m, angle);
    if (t.rle)

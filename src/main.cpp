@@ -22,6 +22,10 @@ std::atomic<int> seconds{0};
 void count() { timer.fetch_add(1); }
 void secondcount() { seconds.fetch_add(1); }
 
+// Read and reset in one step: a second that the timer thread counts between
+// a separate read and reset would be lost from the rate figures.
+int take_seconds() { return seconds.exchange(0); }
+
 int plives = -1;
 int pscore = 0;
 int gamemode = 0;
@@ -153,13 +157,12 @@ void tick_prologue()
 {
    poll_joystick();
    ++tick_count;
-   int secs = seconds.load();
+   int secs = take_seconds();
    if (secs > 0) {
       fps = frame_count / secs;
       frame_count = 0;
       lps = tick_count / secs;
       tick_count = 0;
-      seconds.store(0);
    }
    update_texts();
    update_sparks();

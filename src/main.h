@@ -10,6 +10,8 @@ extern std::atomic<int> timer;
 extern std::atomic<int> seconds;
 void count();
 void secondcount();
+// The seconds counted since the last call, and the counter back to 0.
+int take_seconds();
 
 // Game state.
 extern int plives;

@@ -81,3 +81,26 @@ TEST(FastPaths, TurnedBulletsAreTheLibrarysTurnedSprites)
    destroy_bitmap(mine);
    destroy_bitmap(library);
 }
+
+// The kept image takes the sprite's depth, not the global one: a 16-bit
+// sprite turned while the global depth is 32 must still draw the very
+// pixels of the library's own turn (a 32-bit kept image crashed it).
+TEST(FastPaths, TurnedBulletKeepsTheSpritesDepthWhateverTheGlobalDepth)
+{
+   load_assets();
+   BITMAP* mine = create_bitmap_ex(16, 64, 64);
+   BITMAP* library = create_bitmap_ex(16, 64, 64);
+   set_color_depth(32);
+   for (int angle : {0, 37, 64, 200}) {
+      for (BITMAP* b : {mine, library})
+         clear_to_color(b, makecol16(0, 40, 90));
+      draw_turned(mine, bullet1, 20, 20, itofix(angle));
+      draw_turned(mine, bullet1, 20, 20, itofix(angle));
+      turn_sprite(library, bullet1, 20, 20, itofix(angle));
+      turn_sprite(library, bullet1, 20, 20, itofix(angle));
+      ASSERT_TRUE(same_bitmaps(mine, library)) << "angle " << angle;
+   }
+   set_color_depth(16);
+   destroy_bitmap(mine);
+   destroy_bitmap(library);
+}

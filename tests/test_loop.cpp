@@ -5,6 +5,7 @@
 #include "support.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "draw.h"
 
@@ -151,4 +152,24 @@ TEST(Frame, ShowsBothRateLinesOnWhiteCells)
    // "50 lps" is 6 characters: white cells end at x 8 + 48.
    EXPECT_EQ(getpixel(screen, 8 + 48, 16), blue);
    EXPECT_EQ(getpixel(screen, 8 + 47, 16), white);
+}
+
+// The timer thread may count a second at any moment; every second it counts
+// is taken exactly once, none lost between a read and a reset.
+TEST(MainLoop, SecondsCountedWhileTakenAreNeverLost)
+{
+   constexpr int COUNTED = 200000;
+   seconds = 0;
+   std::atomic<bool> done{false};
+   std::thread clock([&] {
+      for (int i = 0; i < COUNTED; ++i)
+         secondcount();
+      done = true;
+   });
+   long taken = 0;
+   while (!done)
+      taken += take_seconds();
+   clock.join();
+   taken += take_seconds();
+   EXPECT_EQ(taken, COUNTED);
 }
