@@ -3,13 +3,18 @@
 #include "angles.h"
 #include "bullet.h"
 #include "enemy.h"
+#include "files.h"
 #include "player.h"
 #include "powerup.h"
 #include "sparks.h"
 
+#include <allegro/internal/aintern.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 BITMAP* bg = nullptr;
 BITMAP* player = nullptr;
@@ -24,13 +29,231 @@ BITMAP* plainplayer = nullptr;
 
 std::vector<std::string> missing_images;
 
+// ---- Checks before loading ------------------------------------------------
+
+// No picture of the game is larger than its world; a header that declares
+// more is broken, and the library would allocate whatever it declares.
+constexpr int MAX_IMAGE_W = WORLD_WIDTH;
+constexpr int MAX_IMAGE_H = WORLD_HEIGHT;
+constexpr int TGA_HEADER = 18;
+constexpr int TGA_PALETTE_MAX = 256;  // the library's loader holds no more
+
+struct TgaHeader {
+   int id_length, palette_type, image_type, palette_colors, palette_entry_bits;
+   int width, height, bpp;
+};
+
+static int le16(const unsigned char* p) { return p[0] | p[1] << 8; }
+
+static TgaHeader parse_tga(const unsigned char* h)
+{
+   return TgaHeader{h[0], h[1], h[2], le16(h + 5), h[7], le16(h + 12), le16(h + 14), h[16]};
+}
+
+// The kinds of TGA the library reads: colour-mapped, true colour or grey,
+// each plain or run-length coded.
+static bool readable_kind(const TgaHeader& t)
+{
+   switch (t.image_type) {
+   case 1:
+   case 9:
+      return t.palette_type == 1 && t.bpp == 8;
+   case 2:
+   case 10:
+      return t.palette_type == 0 && (t.bpp == 15 || t.bpp == 16 || t.bpp == 24 || t.bpp == 32);
+   case 3:
+   case 11:
+      return t.palette_type == 0 && t.bpp == 8;
+   default:
+      return false;
+   }
+}
+
+static long palette_bytes(const TgaHeader& t)
+{
+   return t.palette_type == 1 ? static_cast<long>(t.palette_colors) * ((t.palette_entry_bits + 7) / 8) : 0;
+}
+
+static std::string header_problem(const TgaHeader& t)
+{
+   if (t.palette_type == 1 &&
+       (t.palette_colors > TGA_PALETTE_MAX ||
+        (t.palette_entry_bits != 16 && t.palette_entry_bits != 24 && t.palette_entry_bits != 32)))
+      return "its colour map is not one the game reads";
+   if (!readable_kind(t))
+      return "not a kind of TGA picture the game reads";
+   if (t.width == 0 || t.height == 0)
+      return "declares an empty picture";
+   if (t.width > MAX_IMAGE_W || t.height > MAX_IMAGE_H)
+      return "declares " + std::to_string(t.width) + " x " + std::to_string(t.height) +
+             " pixels, more than any picture of the game, at most " + std::to_string(MAX_IMAGE_W) +
+             " x " + std::to_string(MAX_IMAGE_H);
+   return "";
+}
+
+// Run-length coded rows: every packet must be there, and none may run past
+// the end of its row, where the library's loader would write beyond it.
+static std::string runs_problem(const std::vector<unsigned char>& data, const TgaHeader& t, int pixel)
+{
+   size_t at = 0;
+   for (int y = 0; y < t.height; ++y)
+      for (int x = 0; x < t.width;) {
+         if (at >= data.size())
+            return "ends before its pixel data does";
+         int packet = data[at++];
+         int n = (packet & 0x7F) + 1;
+         if (x + n > t.width)
+            return "has a run of pixels that crosses the end of a row";
+         at += static_cast<size_t>(packet & 0x80 ? pixel : n * pixel);
+         if (at > data.size())
+            return "ends before its pixel data does";
+         x += n;
+      }
+   return "";
+}
+
+// Why a TGA file cannot be loaded safely, or "" when it can. A file that is
+// not there is the loader's to report.
+std::string tga_problem(const char* path)
+{
+   int fd = open_regular(path);
+   if (fd < 0)
+      return errno == ENOENT ? "" : errno == EINVAL ? "not a regular file" : strerror(errno);
+   struct stat st;
+   unsigned char h[TGA_HEADER];
+   std::string why;
+   if (fstat(fd, &st) != 0 || read(fd, h, TGA_HEADER) != TGA_HEADER)
+      why = "ends before its header does";
+   TgaHeader t = why.empty() ? parse_tga(h) : TgaHeader{};
+   if (why.empty())
+      why = header_problem(t);
+   if (why.empty()) {
+      int pixel = (t.bpp + 7) / 8;
+      long start = TGA_HEADER + t.id_length + palette_bytes(t);
+      long plain = static_cast<long>(t.width) * t.height * pixel;
+      long most = t.image_type & 8 ? plain + static_cast<long>(t.width) * t.height : plain;
+      long there = std::max(0L, std::min(static_cast<long>(st.st_size) - start, most));
+      if (!(t.image_type & 8))
+         why = there < plain ? "ends before its pixel data does" : "";
+      else {
+         std::vector<unsigned char> data(there);
+         if (pread(fd, data.data(), there, start) != there)
+            why = "cannot be read";
+         else
+            why = runs_problem(data, t, pixel);
+      }
+   }
+   close(fd);
+   return why;
+}
+
+// The library's bitmap-font layout: glyph cells framed by lines of the
+// frame colour, found in reading order; each cell's top-left corner is a
+// frame pixel with frame pixels right of and below it and none diagonally.
+static int frame_colour(BITMAP* b)
+{
+   if (_bitmap_has_alpha(b))
+      return getpixel(b, 0, 0);
+   if (bitmap_color_depth(b) == 8)
+      return 255;
+   return makecol_depth(bitmap_color_depth(b), 255, 255, 0);
+}
+
+static bool cell_corner(BITMAP* b, int c, int x, int y)
+{
+   return getpixel(b, x, y) == c && getpixel(b, x + 1, y) == c && getpixel(b, x, y + 1) == c &&
+          getpixel(b, x + 1, y + 1) != c;
+}
+
+// The next cell from (x, y) on, with its inner width; false when none is
+// left or it has no inside.
+static bool next_cell(BITMAP* b, int c, int& x, int& y, int& w)
+{
+   while (!cell_corner(b, c, x, y)) {
+      if (++x >= b->w) {
+         x = 0;
+         if (++y >= b->h)
+            return false;
+      }
+   }
+   w = 0;
+   while (getpixel(b, x + w + 1, y) == c && getpixel(b, x + w + 1, y + 1) != c && x + w + 1 <= b->w)
+      ++w;
+   int h = 0;
+   while (getpixel(b, x, y + h + 1) == c && getpixel(b, x + 1, y + h + 1) != c && y + h + 1 <= b->h)
+      ++h;
+   return w > 0 && h > 0;
+}
+
+int count_glyphs(BITMAP* b)
+{
+   int c = frame_colour(b), x = 0, y = 0, w = 0, n = 0;
+   while (next_cell(b, c, x, y, w)) {
+      ++n;
+      x += w;
+   }
+   return n;
+}
+
+// The score is printed in this font: it needs the cells from the space up
+// to the digit 9 (the library's font grabbing fails outright on a picture
+// with no cells at all).
+constexpr int SCORE_GLYPHS = '9' - ' ' + 1;
+
+static std::string font_problem(const char* path)
+{
+   std::string why = tga_problem(path);
+   if (!why.empty())
+      return why;
+   // Loaded as the font loader loads it, so the cells are found alike.
+   int conversion = get_color_conversion();
+   set_color_conversion(COLORCONV_MOST | COLORCONV_KEEP_TRANS);
+   BITMAP* b = load_bitmap(path, nullptr);
+   set_color_conversion(conversion);
+   if (!b)
+      return "";
+   int glyphs = count_glyphs(b);
+   destroy_bitmap(b);
+   if (glyphs == 0)
+      return "holds no glyph grid of a bitmap font";
+   if (glyphs < SCORE_GLYPHS)
+      return "holds " + std::to_string(glyphs) + " glyph cells; the score needs the " +
+             std::to_string(SCORE_GLYPHS) + " from the space to the digit 9";
+   return "";
+}
+
+// ---- Loading --------------------------------------------------------------
+
+static void refuse(const char* path, const std::string& why)
+{
+   missing_images.push_back(std::string(path) + " (" + why + ")");
+}
+
 // Loading goes on through every file; the caller decides what a gap means.
 static BITMAP* load_image(const char* path)
 {
+   std::string why = tga_problem(path);
+   if (!why.empty()) {
+      refuse(path, why);
+      return nullptr;
+   }
    BITMAP* b = load_bitmap(path, nullptr);
    if (!b)
       missing_images.push_back(path);
    return b;
+}
+
+static FONT* load_font(const char* path)
+{
+   std::string why = font_problem(path);
+   if (!why.empty()) {
+      refuse(path, why);
+      return nullptr;
+   }
+   FONT* f = load_bitmap_font(path, nullptr, nullptr);
+   if (!f)
+      missing_images.push_back(path);
+   return f;
 }
 
 static const char* const enemy_files[ENEMY_KINDS] = {
@@ -56,14 +279,12 @@ void load_images()
 
    player_mask = load_image(PLAYER_MASK);
    if (player_mask && (player_mask->w < SHIP_SIZE || player_mask->h < SHIP_SIZE))
-      missing_images.push_back(std::string(PLAYER_MASK) + " (smaller than 24 x 24)");
+      refuse(PLAYER_MASK, "smaller than 24 x 24");
    bullet1 = load_image("images/bullet2.tga");
    menu_bg = load_image("images/menu_bg.tga");
    hud = load_image("images/hud.tga");
 
-   numbers = load_bitmap_font(NUMBERS_FONT, nullptr, nullptr);
-   if (!numbers)
-      missing_images.push_back(NUMBERS_FONT);
+   numbers = load_font(NUMBERS_FONT);
 
    for (int kind = 0; kind < ENEMY_KINDS; ++kind) {
       if (kind == SWARM_DRONE_IMAGE)
@@ -333,6 +554,8 @@ void update_player_img()
       }
    if (!plainplayer) {
       plainplayer = create_bitmap(SHIP_SIZE, SHIP_SIZE);
+      if (!plainplayer)
+         return;  // start-up stops on this
       blit(player, plainplayer, 0, 0, 0, 0, SHIP_SIZE, SHIP_SIZE);
       powerup_img[EXTRA_LIFE_IMAGE] = plainplayer;
    }

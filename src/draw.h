@@ -31,8 +31,16 @@ extern BITMAP* enemy_img[ENEMY_KINDS];
 extern BITMAP* powerup_img[POWERUP_KINDS];
 extern BITMAP* plainplayer;
 
-// Image files that failed to load (or that are too small to use).
+// Image files that failed to load: the path of a missing or unreadable one,
+// "path (why)" for one refused before loading (broken, or unfit to use).
 extern std::vector<std::string> missing_images;
+
+// Why a TGA file cannot be loaded safely (not a plain file, cut short, a
+// header no picture of the game can have), or "" when it can or is missing.
+std::string tga_problem(const char* path);
+
+// The glyph cells that the library's bitmap-font loader finds in a picture.
+int count_glyphs(BITMAP* b);
 
 void load_images();
 

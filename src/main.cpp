@@ -88,30 +88,59 @@ static bool set_graphics_mode()
           set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0;
 }
 
-int startup()
+// A step that the game cannot run without failed: one line naming it, with
+// the library's reason where it gave one.
+static int stop(const char* what)
 {
-   install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
+   if (allegro_error[0])
+      fprintf(stderr, "vextora: %s: %s\n", what, allegro_error);
+   else
+      fprintf(stderr, "vextora: %s\n", what);
+   return EXIT_FAILURE_STATUS;
+}
+
+// Without a joystick or a sound device the game is still playable, by the
+// keyboard and in silence.
+static void warn_unless(bool ok, const char* what)
+{
+   if (!ok)
+      fprintf(stderr, "vextora: warning: %s: %s; playing without it\n", what, allegro_error);
+}
+
+// The library and its devices, up to the running timers.
+static int start_library()
+{
+   if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
+      return stop("cannot start the game library (is there a display?)");
    set_color_depth(16);
-   if (!set_graphics_mode()) {
-      fprintf(stderr, "vextora: cannot set a 640 x 480 graphics mode: %s\n", allegro_error);
-      return EXIT_FAILURE_STATUS;
-   }
+   if (!set_graphics_mode())
+      return stop("cannot set a 640 x 480 graphics mode");
    set_window_title("Vextora");
    back_buffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-   install_keyboard();
-   install_joystick(JOY_TYPE_AUTODETECT);
-   install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
-   install_int_ex(count, TICK_PERIOD);
-   install_int(secondcount, ONE_SECOND_MS);
+   if (!back_buffer)
+      return stop("out of memory for the back buffer");
+   if (install_keyboard() != 0)
+      return stop("cannot read the keyboard");
+   warn_unless(install_joystick(JOY_TYPE_AUTODETECT) == 0, "cannot read the joystick");
+   warn_unless(install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0, "cannot start the sound");
+   if (install_int_ex(count, TICK_PERIOD) != 0 || install_int(secondcount, ONE_SECOND_MS) != 0)
+      return stop("cannot start the game's timers");
+   return 0;
+}
+
+int startup()
+{
+   int status = start_library();
+   if (status != 0)
+      return status;
    load_images();
    load_sounds();
-   if (!back_buffer || !bg || !player) {
-      fprintf(stderr, "vextora: out of memory for the screen bitmaps\n");
-      return EXIT_FAILURE_STATUS;
-   }
+   if (!bg || !player)
+      return stop("out of memory for the world and ship bitmaps");
    if (!report_missing_assets())
       return EXIT_FAILURE_STATUS;
-   start_world(time(nullptr));
+   if (!start_world(time(nullptr)))
+      return EXIT_FAILURE_STATUS;
    return 0;
 }
 
@@ -125,10 +154,14 @@ bool start_headless()
    load_sounds();
    if (!missing_images.empty())
       fprintf(stderr, "vextora: cannot load %s\n", missing_images.front().c_str());
+   if (!screen || !back_buffer || !bg || !player) {
+      fprintf(stderr, "vextora: out of memory for the screen bitmaps\n");
+      return false;
+   }
    return missing_images.empty();
 }
 
-void start_world(unsigned seed)
+bool start_world(unsigned seed)
 {
    load_highscore();
    srandom(seed);
@@ -136,6 +169,11 @@ void start_world(unsigned seed)
    init_colours();
    update_bg(1);
    update_player_img();
+   if (!plainplayer) {
+      fprintf(stderr, "vextora: out of memory for the ship's plain copy\n");
+      return false;
+   }
+   return true;
 }
 
 // F1 steps to the next background style once per press, clearing the world
@@ -487,13 +525,16 @@ void play_frame()
 // The kept result bitmap, replaced by one of the source's size when a source
 // is larger in either side: the filters write it unclipped. A new bitmap
 // starts black, so a frame that a filter never writes shows black.
+// Null when no bitmap could be made: the filter then draws nothing (and
+// tries again at its next call).
 static BITMAP* result_for(BITMAP*& kept, const BITMAP* source)
 {
    if (!kept || source->w > kept->w || source->h > kept->h) {
       if (kept)
          destroy_bitmap(kept);
       kept = create_bitmap(source->w, source->h);
-      clear_bitmap(kept);
+      if (kept)
+         clear_bitmap(kept);
    }
    return kept;
 }
@@ -501,7 +542,8 @@ static BITMAP* result_for(BITMAP*& kept, const BITMAP* source)
 void draw_red_glasses(BITMAP* source, BITMAP* dest)
 {
    static BITMAP* out = nullptr;
-   result_for(out, source);
+   if (!result_for(out, source))
+      return;
    for (int y = 0; y < source->h; ++y)
       for (int x = 0; x < source->w; ++x) {
          int c = _getpixel16(source, x, y);
@@ -533,7 +575,8 @@ static int edge_grey(BITMAP* s, int x, int y)
 void draw_edge_detected(BITMAP* source, BITMAP* dest)
 {
    static BITMAP* edges = nullptr;
-   result_for(edges, source);
+   if (!result_for(edges, source))
+      return;
    for (int y = 1; y <= source->h - 2; ++y)
       for (int x = 1; x <= source->w - 2; ++x) {
          int grey = edge_grey(source, x, y);

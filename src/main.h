@@ -56,8 +56,9 @@ bool start_headless();
 
 // The start-up steps after loading: the score files, the seeding of the
 // random generator, the background's phase field and colours, its first
-// painting and the ship's first colouring.
-void start_world(unsigned seed);
+// painting and the ship's first colouring. False (with a message) when the
+// ship's plain copy could not be made.
+bool start_world(unsigned seed);
 
 // One logic tick: the prologue, then the menu or the play tick.
 // Returns false when the menu ends the program.

@@ -4,6 +4,7 @@
 #include "bullet.h"
 #include "draw.h"
 #include "enemy.h"
+#include "files.h"
 #include "main.h"
 #include "sound.h"
 #include "sparks.h"
@@ -11,11 +12,14 @@
 #include <initializer_list>
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 fixed px = 0, py = 0;
@@ -30,12 +34,17 @@ constexpr int SCORE_BYTES = 4;
 
 // A file shorter than four bytes is read as 0, the same as a missing one: it
 // can only come from outside the game, and a best score made of padding bytes
-// would be nonsense.
+// would be nonsense. So is anything that is not a plain file.
 static int read_score(const char* name)
 {
-   FILE* f = fopen(name, "r");
-   if (!f)
+   int fd = open_regular(name);
+   if (fd < 0)
       return 0;
+   FILE* f = fdopen(fd, "r");
+   if (!f) {
+      close(fd);
+      return 0;
+   }
    unsigned char bytes[SCORE_BYTES];
    bool whole = true;
    for (unsigned char& b : bytes) {
@@ -70,21 +79,99 @@ static bool write_all(int fd, const unsigned char* bytes, int n)
    return true;
 }
 
-// The new score goes to a temporary file beside the old one, which is renamed
-// over it only once the four bytes are safely on disk: a crash or a full disk
-// never leaves an empty or partial score file behind.
+static std::string directory_of(const std::string& path)
+{
+   size_t slash = path.rfind('/');
+   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+constexpr int MAX_LINKS = 40;  // as many as the system follows in one path
+
+// The file that a save replaces: the score file itself or, when that is a
+// symbolic link, the end of its chain, so that the link stays a link and its
+// target gets the score. False for a loop of links or an unreadable one.
+static bool resolve_links(std::string& path)
+{
+   for (int i = 0; i < MAX_LINKS; ++i) {
+      struct stat st;
+      if (lstat(path.c_str(), &st) != 0)
+         return errno == ENOENT;
+      if (!S_ISLNK(st.st_mode))
+         return true;
+      std::string target(PATH_MAX, '\0');
+      ssize_t n = readlink(path.c_str(), &target[0], target.size());
+      if (n < 0 || n == static_cast<ssize_t>(target.size()))
+         return false;
+      target.resize(n);
+      path = target[0] == '/' ? target : directory_of(path) + target;
+   }
+   return false;
+}
+
+// A new file of a name no one else has, beside the file it will replace:
+// created exclusively, so that nothing already there (a file, a directory,
+// a link planted under that name) is ever opened, followed or truncated.
+// Its mode is what a plain create gives, 0666 less the umask.
+static int create_unique(const std::string& beside, std::string& name)
+{
+   static unsigned serial = 0;
+   size_t slash = beside.rfind('/');
+   std::string stem = directory_of(beside) + "." +
+                      beside.substr(slash == std::string::npos ? 0 : slash + 1);
+   for (int attempt = 0; attempt < 100; ++attempt) {
+      name = stem + "." + std::to_string(getpid()) + "." + std::to_string(++serial) + ".tmp";
+      int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd >= 0 || errno != EEXIST)
+         return fd;
+   }
+   return -1;
+}
+
+// An existing score file keeps its mode, and its owner where the system
+// allows: only root may give a file away, anyone may keep a group of theirs.
+// Otherwise the replacement is the player's own, with the same mode.
+static void keep_owner_and_mode(int fd, const struct stat& old)
+{
+   if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+      errno = 0;
+   fchmod(fd, old.st_mode & 07777);
+}
+
+// What may be replaced: nothing yet, or a plain file that the player could
+// open for writing. A file the player may not write (mode 000 or 444) is
+// left as it stands, as a plain open for writing would have failed; so is
+// anything that is not a plain file (a FIFO, a directory, a device).
+static bool may_replace(const std::string& path, bool& exists, struct stat& st)
+{
+   exists = stat(path.c_str(), &st) == 0;
+   if (!exists)
+      return errno == ENOENT;
+   return S_ISREG(st.st_mode) && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// The new score goes to a new file beside the old one, which is renamed over
+// it only once the four bytes are safely on disk: a crash or a full disk
+// never leaves an empty or partial score file behind, and on any failure the
+// old file stays whole and the new one is removed.
 static void write_score(const char* name, int value)
 {
-   std::string tmp = std::string(name) + ".tmp";
-   int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+   std::string target = name;
+   bool exists = false;
+   struct stat old;
+   if (!resolve_links(target) || !may_replace(target, exists, old))
+      return;
+   std::string tmp;
+   int fd = create_unique(target, tmp);
    if (fd < 0)
       return;
+   if (exists)
+      keep_owner_and_mode(fd, old);
    uint32_t net = htonl(static_cast<uint32_t>(value));
    unsigned char bytes[SCORE_BYTES];
    memcpy(bytes, &net, SCORE_BYTES);
    bool ok = write_all(fd, bytes, SCORE_BYTES) && fsync(fd) == 0;
    ok = (close(fd) == 0) && ok;
-   if (!ok || rename(tmp.c_str(), name) != 0) {
+   if (!ok || rename(tmp.c_str(), target.c_str()) != 0) {
       unlink(tmp.c_str());
       return;
    }

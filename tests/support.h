@@ -3,6 +3,7 @@
 #pragma once
 
 #include <allegro.h>
+#include <functional>
 #include <string>
 
 // Brings the library up without a display (once per test process).
@@ -20,3 +21,9 @@ std::string enter_temp_dir();
 // Writes bytes to a file, for the score-file tests.
 void write_file(const std::string& name, const std::string& bytes);
 std::string read_file(const std::string& name);
+
+// Runs body as an ordinary user: when the suite runs as root, in a child
+// process that has dropped to uid and gid 65534, in the current directory,
+// which is handed to that user; otherwise right here. A failure inside the
+// body fails the calling test.
+void as_ordinary_user(const std::function<void()>& body);

@@ -495,3 +495,27 @@ INSTANTIATE_TEST_SUITE_P(
    testing::Values(GrowCase{"Both", 4, 4, 10, 8}, GrowCase{"WiderOnly", 5, 6, 13, 6},
                    GrowCase{"TallerOnly", 6, 5, 6, 12}, GrowCase{"WiderButShorter", 9, 4, 4, 9}),
    [](const testing::TestParamInfo<GrowCase>& i) { return std::string(i.param.name); });
+
+// A result bitmap that cannot be made (here: the global depth is one the
+// library has no bitmaps of) means the filter draws nothing at all; once a
+// bitmap can be made again, the filter works as before.
+TEST(Filters, WithoutAResultBitmapDrawNothing)
+{
+   ScreenSize screen(16, 16);
+   Bitmap source = filled(16, 16, makecol16(200, 100, 50));
+   Bitmap dest = filled(16, 16, makecol16(1, 2, 3));
+   for (void (*filter)(BITMAP*, BITMAP*) : {draw_red_glasses, draw_edge_detected}) {
+      set_color_depth(7);
+      srand(3);
+      filter(source.get(), dest.get());
+      set_color_depth(16);
+      int next = rand();
+      srand(3);
+      EXPECT_EQ(next, rand()) << "no noise was drawn";
+      for (int y = 0; y < 16; ++y)
+         for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(getpixel(dest.get(), x, y), makecol16(1, 2, 3)) << x << "," << y;
+   }
+   draw_red_glasses(source.get(), dest.get());
+   EXPECT_NE(getpixel(dest.get(), 5, 5), makecol16(1, 2, 3));
+}

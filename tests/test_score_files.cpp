@@ -4,10 +4,46 @@
 #include "support.h"
 
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace fs = std::filesystem;
+
+static const std::string SEVEN("\x00\x00\x00\x07", 4);
+static const std::string NINETY_NINE("\x00\x00\x00\x63", 4);
+
+// Every name in a directory: a save leaves nothing of its own behind.
+static std::set<std::string> entries(const std::string& dir)
+{
+   std::set<std::string> names;
+   for (const fs::directory_entry& e : fs::directory_iterator(dir))
+      names.insert(e.path().filename().string());
+   return names;
+}
+
+static void save_normal(int value)
+{
+   gamemode = 0;
+   bestscore = value;
+   save_highscore();
+}
+
+static std::string link_text(const std::string& link)
+{
+   std::error_code ec;
+   return fs::read_symlink(link, ec).string();
+}
+
+static mode_t mode_of(const std::string& path)
+{
+   struct stat st {};
+   EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+   return st.st_mode & 07777;
+}
 
 TEST(ScoreFiles, MissingFilesGiveZero)
 {
@@ -66,8 +102,7 @@ TEST(ScoreFiles, NormalGameOverWritesOnlyHighscore)
    bestrocketscore = 55;
    save_highscore();
    EXPECT_EQ(read_file("highscore"), std::string("\x00\x00\x04\xD2", 4));
-   EXPECT_NE(access("rocketscore", F_OK), 0);
-   EXPECT_NE(access("highscore.tmp", F_OK), 0);
+   EXPECT_EQ(entries("."), std::set<std::string>{"highscore"});
 }
 
 TEST(ScoreFiles, RocketGameOverWritesOnlyRocketscore)
@@ -104,35 +139,6 @@ TEST(ScoreFiles, SaveThenLoadRoundTrips)
    EXPECT_EQ(bestscore, 987654);
 }
 
-TEST(ScoreFiles, UnwritableDirectoryChangesNothing)
-{
-   if (geteuid() == 0)
-      GTEST_SKIP() << "root writes into read-only directories";
-   std::string dir = enter_temp_dir();
-   write_file("highscore", std::string("\x00\x00\x00\x07", 4));
-   ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
-   gamemode = 0;
-   bestscore = 99;
-   save_highscore();
-   chmod(dir.c_str(), 0755);
-   EXPECT_EQ(read_file("highscore"), std::string("\x00\x00\x00\x07", 4));
-}
-
-TEST(ScoreFiles, TemporaryFileThatCannotBeMadeChangesNothing)
-{
-   // A directory in the temporary file's place makes the open fail, for root too.
-   enter_temp_dir();
-   write_file("highscore", std::string("\x00\x00\x00\x07", 4));
-   ASSERT_EQ(mkdir("highscore.tmp", 0755), 0);
-   gamemode = 0;
-   bestscore = 99;
-   save_highscore();
-   EXPECT_EQ(read_file("highscore"), std::string("\x00\x00\x00\x07", 4));
-   bestscore = 0;
-   load_highscore();
-   EXPECT_EQ(bestscore, 7);
-}
-
 TEST(ScoreFiles, SaveFailingMidwayLeavesThePreviousValueReadable)
 {
    enter_temp_dir();
@@ -148,7 +154,250 @@ TEST(ScoreFiles, SaveFailingMidwayLeavesThePreviousValueReadable)
    save_highscore();
    setrlimit(RLIMIT_FSIZE, &old);
    EXPECT_EQ(read_file("rocketscore"), std::string("\x00\x00\x00\x2A", 4));
-   EXPECT_NE(access("rocketscore.tmp", F_OK), 0);
+   EXPECT_EQ(entries("."), std::set<std::string>{"rocketscore"});
    load_highscore();
    EXPECT_EQ(bestrocketscore, 42);
 }
+
+// ---- What the player set up is respected -----------------------------------
+
+// Whatever an earlier run or someone else left under a temporary-looking
+// name is never opened, followed, truncated or removed, and never blocks a
+// save. The names include the very ones this process would pick first.
+struct Leftover {
+   const char* name;
+   void (*plant)(const std::string& path);
+};
+
+static void plant_link(const std::string& path) { ASSERT_EQ(symlink("victim", path.c_str()), 0); }
+static void plant_directory(const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); }
+static void plant_read_only(const std::string& path)
+{
+   write_file(path, "foreign");
+   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+}
+
+static void PrintTo(const Leftover& c, std::ostream* os) { *os << c.name; }
+
+class ScoreFileLeftovers : public ::testing::TestWithParam<Leftover> {};
+
+TEST_P(ScoreFileLeftovers, NeitherTouchedNorBlocking)
+{
+   enter_temp_dir();
+   as_ordinary_user([] {
+      write_file("victim", "the player's own");
+      write_file("highscore", SEVEN);
+      std::vector<std::string> planted = {"highscore.tmp"};
+      for (int n = 1; n <= 3; ++n)
+         planted.push_back(".highscore." + std::to_string(getpid()) + "." + std::to_string(n) + ".tmp");
+      for (const std::string& p : planted)
+         GetParam().plant(p);
+      std::set<std::string> before = entries(".");
+      for (int value : {99, 100}) {
+         save_normal(value);
+         bestscore = 0;
+         load_highscore();
+         EXPECT_EQ(bestscore, value);
+      }
+      EXPECT_EQ(read_file("victim"), "the player's own");
+      EXPECT_EQ(entries("."), before);
+      struct stat st {};
+      for (const std::string& p : planted)
+         EXPECT_EQ(lstat(p.c_str(), &st), 0) << p << " was removed";
+   });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+   Kinds, ScoreFileLeftovers,
+   ::testing::Values(Leftover{"LinkToAFileOfThePlayers", plant_link},
+                     Leftover{"Directory", plant_directory},
+                     Leftover{"ForeignReadOnlyFile", plant_read_only}),
+   [](const ::testing::TestParamInfo<Leftover>& info) { return std::string(info.param.name); });
+
+// A score file that is a link is saved through: the file at the end of the
+// chain gets the new value, and the links stay links to what they named.
+struct LinkCase {
+   const char* name;
+   std::vector<std::pair<std::string, std::string>> links;  // link, what it names
+   std::string target;  // where the score ends up
+   bool target_exists;
+};
+
+static void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class ScoreFileLinks : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(ScoreFileLinks, SavedThroughTheLink)
+{
+   std::string dir = enter_temp_dir();
+   ASSERT_EQ(mkdir("keep", 0755), 0);
+   const LinkCase& c = GetParam();
+   if (c.target_exists)
+      write_file(c.target, SEVEN);
+   for (const auto& [link, names] : c.links) {
+      std::string text = names[0] == '@' ? dir + "/" + names.substr(1) : names;
+      ASSERT_EQ(symlink(text.c_str(), link.c_str()), 0) << link;
+   }
+   load_highscore();
+   EXPECT_EQ(bestscore, c.target_exists ? 7 : 0);
+   save_normal(99);
+   EXPECT_EQ(read_file(c.target), NINETY_NINE);
+   for (const auto& [link, names] : c.links)
+      EXPECT_EQ(link_text(link), names[0] == '@' ? dir + "/" + names.substr(1) : names);
+   bestscore = 0;
+   load_highscore();
+   EXPECT_EQ(bestscore, 99);
+   // Nothing of the save's own is left beside the target.
+   std::set<std::string> kept = entries("keep");
+   for (const std::string& name : kept)
+      EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+   Chains, ScoreFileLinks,
+   ::testing::Values(
+      LinkCase{"SameDirectory", {{"highscore", "real"}}, "real", true},
+      LinkCase{"IntoASubdirectory", {{"highscore", "keep/real"}}, "keep/real", true},
+      LinkCase{"Absolute", {{"highscore", "@keep/real"}}, "keep/real", true},
+      LinkCase{"RelativeToTheLinksOwnDirectory",
+               {{"highscore", "keep/step"}, {"keep/step", "real"}}, "keep/real", true},
+      LinkCase{"ChainOfTwo", {{"highscore", "step"}, {"step", "keep/real"}}, "keep/real", true},
+      LinkCase{"ToAFileNotYetThere", {{"highscore", "keep/real"}}, "keep/real", false}),
+   [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+TEST(ScoreFiles, LoopOfLinksReadsAsZeroAndIsLeftAlone)
+{
+   enter_temp_dir();
+   ASSERT_EQ(symlink("other", "highscore"), 0);
+   ASSERT_EQ(symlink("highscore", "other"), 0);
+   bestscore = 5;
+   load_highscore();
+   EXPECT_EQ(bestscore, 0);
+   save_normal(99);
+   EXPECT_EQ(link_text("highscore"), "other");
+   EXPECT_EQ(link_text("other"), "highscore");
+   EXPECT_EQ(entries("."), (std::set<std::string>{"highscore", "other"}));
+}
+
+// A new file gets what a plain create gives; an existing one keeps its mode.
+TEST(ScoreFiles, NewFileTakesTheUmask)
+{
+   enter_temp_dir();
+   for (mode_t mask : {022, 077, 0, 027}) {
+      unlink("highscore");
+      mode_t old = umask(mask);
+      save_normal(99);
+      umask(old);
+      EXPECT_EQ(mode_of("highscore"), 0666 & ~mask) << "umask " << std::oct << mask;
+   }
+}
+
+TEST(ScoreFiles, ExistingFileKeepsItsMode)
+{
+   enter_temp_dir();
+   for (mode_t mode : {0600, 0640, 0604, 0664}) {
+      write_file("highscore", SEVEN);
+      ASSERT_EQ(chmod("highscore", mode), 0);
+      save_normal(99);
+      EXPECT_EQ(read_file("highscore"), NINETY_NINE);
+      EXPECT_EQ(mode_of("highscore"), mode) << std::oct << mode;
+      unlink("highscore");
+   }
+}
+
+// A file the player cannot open for writing is not replaced behind their
+// back: the old score (10000 here) is not lost to a lower one.
+class ScoreFileUnwritable : public ::testing::TestWithParam<mode_t> {};
+
+TEST_P(ScoreFileUnwritable, ChangesNothing)
+{
+   enter_temp_dir();
+   as_ordinary_user([] {
+      const std::string ten_thousand("\x00\x00\x27\x10", 4);
+      write_file("highscore", ten_thousand);
+      ASSERT_EQ(chmod("highscore", GetParam()), 0);
+      struct stat before {};
+      ASSERT_EQ(stat("highscore", &before), 0);
+      load_highscore();
+      save_normal(369);
+      struct stat after {};
+      ASSERT_EQ(stat("highscore", &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(entries("."), std::set<std::string>{"highscore"});
+      ASSERT_EQ(chmod("highscore", 0644), 0);
+      EXPECT_EQ(read_file("highscore"), ten_thousand);
+   });
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ScoreFileUnwritable, ::testing::Values(0000, 0444, 0400, 0555),
+                         [](const ::testing::TestParamInfo<mode_t>& info) {
+                            char name[16];
+                            snprintf(name, sizeof name, "Mode%04o", info.param);
+                            return std::string(name);
+                         });
+
+TEST(ScoreFiles, UnwritableDirectoryChangesNothing)
+{
+   std::string dir = enter_temp_dir();
+   as_ordinary_user([] {
+      write_file("highscore", SEVEN);
+      ASSERT_EQ(chmod(".", 0555), 0);
+      save_normal(99);
+      ASSERT_EQ(chmod(".", 0755), 0);
+      EXPECT_EQ(read_file("highscore"), SEVEN);
+      EXPECT_EQ(entries("."), std::set<std::string>{"highscore"});
+   });
+}
+
+// Something that is not a plain file where a score file belongs reads as 0
+// at once (a FIFO would block start-up for good) and is never written.
+struct NotAFile {
+   const char* name;
+   void (*make)();
+   bool (*unchanged)();
+};
+
+static bool is_kind(const char* path, mode_t kind)
+{
+   struct stat st {};
+   return lstat(path, &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+static void PrintTo(const NotAFile& c, std::ostream* os) { *os << c.name; }
+
+class ScoreFileNotAFile : public ::testing::TestWithParam<NotAFile> {};
+
+TEST_P(ScoreFileNotAFile, ReadsAsZeroAndIsNeverWritten)
+{
+   enter_temp_dir();
+   GetParam().make();
+   std::set<std::string> before = entries(".");
+   alarm(20);  // a read that blocks fails the test rather than hanging it
+   bestscore = 5;
+   load_highscore();
+   EXPECT_EQ(bestscore, 0);
+   save_normal(99);
+   alarm(0);
+   EXPECT_TRUE(GetParam().unchanged());
+   EXPECT_EQ(entries("."), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+   Kinds, ScoreFileNotAFile,
+   ::testing::Values(
+      NotAFile{"Fifo", [] { ASSERT_EQ(mkfifo("highscore", 0644), 0); },
+               [] { return is_kind("highscore", S_IFIFO); }},
+      NotAFile{"Directory", [] { ASSERT_EQ(mkdir("highscore", 0755), 0); },
+               [] { return is_kind("highscore", S_IFDIR) && entries("highscore").empty(); }},
+      NotAFile{"LinkToADevice", [] { ASSERT_EQ(symlink("/dev/urandom", "highscore"), 0); },
+               [] { return link_text("highscore") == "/dev/urandom"; }},
+      NotAFile{"LinkToAFifo",
+               [] {
+                  ASSERT_EQ(mkdir("pipes", 0755), 0);
+                  ASSERT_EQ(mkfifo("pipes/p", 0644), 0);
+                  ASSERT_EQ(symlink("pipes/p", "highscore"), 0);
+               },
+               [] { return link_text("highscore") == "pipes/p" && is_kind("pipes/p", S_IFIFO); }}),
+   [](const ::testing::TestParamInfo<NotAFile>& info) { return std::string(info.param.name); });

@@ -2,6 +2,7 @@
 // plain copy made by the first colouring.
 #include "canvas.h"
 #include "draw.h"
+#include "main.h"
 #include "player.h"
 #include "support.h"
 
@@ -196,3 +197,19 @@ TEST(PlainShip, FirstColouringIsKeptAsTheLivesIcon)
 }
 
 }  // namespace
+
+// The plain ship copy is made at the first colouring; when it cannot be
+// made the start-up stops with a message rather than draw through nothing.
+TEST(ShipCopy, StartUpStopsWhenThePlainCopyCannotBeMade)
+{
+   load_assets();
+   set_color_depth(7);  // no bitmap can be made at this depth
+   testing::internal::CaptureStderr();
+   bool started = start_world(1);
+   std::string said = testing::internal::GetCapturedStderr();
+   set_color_depth(16);
+   EXPECT_FALSE(started);
+   EXPECT_EQ(plainplayer, nullptr);
+   EXPECT_EQ(powerup_img[1], nullptr);
+   EXPECT_NE(said.find("vextora: out of memory for the ship's plain copy"), std::string::npos) << said;
+}

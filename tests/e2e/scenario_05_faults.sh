@@ -1,0 +1,86 @@
+# Faults at start-up, through the real program, one process per case: it
+# stops with status 1 and a clear message naming what failed (never a signal
+# or a sanitizer report), and a score file that is not a plain file neither
+# blocks the start nor gets written.
+
+# The program run to its end in DIR with a time limit; its status in
+# CASE_RC, what it printed on stderr in CASE_ERR. Extra arguments are put
+# before it (an env command, say). As root it runs as an ordinary user, so
+# that without a display the library cannot take a console for one.
+run_to_end() {
+   local dir="$1"; shift
+   cp "$BIN" "$dir/vextora"
+   local as_user=()
+   if [ "$(id -u)" = 0 ]; then
+      chown -R 65534:65534 "$dir"
+      as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+   fi
+   (cd "$dir" && timeout 60 "$@" "${as_user[@]}" ./vextora >"$dir/out.log" 2>"$dir/err.log" </dev/null)
+   CASE_RC=$?
+   CASE_ERR=$(cat "$dir/err.log")
+}
+
+# expect_refusal WHAT PATTERN: status 1, the pattern in the message, nothing
+# from a sanitizer or a signal.
+expect_refusal() {
+   local what="$1" pattern="$2"
+   [ "$CASE_RC" = 1 ] || fail "$what: exit status $CASE_RC, not 1: $CASE_ERR"
+   grep -q -e "$pattern" <<<"$CASE_ERR" || fail "$what: message lacks '$pattern': $CASE_ERR"
+   if grep -q -e 'Sanitizer' -e 'runtime error' -e 'DEADLYSIGNAL' <<<"$CASE_ERR"; then
+      fail "$what: crashed: $CASE_ERR"
+   fi
+}
+
+# No display: one line saying what failed, however the display is missing.
+absent=":$((40000 + RANDOM % 20000))"
+while [ -e "/tmp/.X11-unix/X${absent#:}" ]; do absent=":$((40000 + RANDOM % 20000))"; done
+for how in unset empty absent; do
+   dir=$(make_workdir "$SRC")
+   case $how in
+      unset) run_to_end "$dir" env -u DISPLAY ;;
+      empty) run_to_end "$dir" env DISPLAY= ;;
+      absent) run_to_end "$dir" env DISPLAY="$absent" ;;
+   esac
+   expect_refusal "no display ($how)" '^vextora: '
+   [ "$(wc -l <"$dir/err.log")" = 1 ] || fail "no display ($how): not one line: $CASE_ERR"
+   grep -q -e 'display' <<<"$CASE_ERR" || fail "no display ($how): does not say what failed: $CASE_ERR"
+done
+
+# A picture of the given size in one colour where the score's font belongs.
+for size in 1x1 8x8 4000x4000; do
+   dir=$(make_workdir "$SRC")
+   convert -size "$size" xc:black "tga:$dir/images/testfont.tga" || fail "cannot make a $size picture"
+   run_to_end "$dir"
+   expect_refusal "font of $size" 'images/testfont.tga ('
+done
+
+# A font picture with too few glyph cells for the score's digits.
+dir=$(make_workdir "$SRC")
+convert -size 60x12 xc:black -fill none -stroke yellow -draw 'rectangle 0,0 9,11' \
+   -draw 'rectangle 9,0 18,11' "tga:$dir/images/testfont.tga" || fail "cannot make a font picture"
+run_to_end "$dir"
+expect_refusal "font of two cells" 'images/testfont.tga (holds 2 glyph cells'
+
+# An image cut short, and one whose header declares 65535 x 65535 pixels.
+dir=$(make_workdir "$SRC")
+head -c 5000 "$SRC/images/menu_bg.tga" >"$dir/images/menu_bg.tga"
+printf '\0\0\2\0\0\0\0\0\0\0\0\0\377\377\377\377\40\0' >"$dir/images/asteroid.tga"
+run_to_end "$dir"
+expect_refusal "image cut short" 'images/menu_bg.tga (ends before its pixel data'
+expect_refusal "image of a huge size" 'images/asteroid.tga (declares 65535 x 65535'
+grep -q "$dir" <<<"$CASE_ERR" || fail "broken images: the directory is not named: $CASE_ERR"
+
+# Score files that are not plain files: the game starts at once, shows 0 for
+# them, leaves by ESC with status 0, and they are as they were.
+dir=$(make_workdir "$SRC")
+mkfifo "$dir/highscore"
+mkdir "$dir/rocketscore"
+start_game "$BIN" "$dir"
+shot "$dir/menu.png"
+shows_text "$dir/menu.png" 176 332 "Best normal game: 0" || fail "a FIFO score file does not read as 0"
+shows_text "$dir/menu.png" 176 348 "Best rocket game: 0" || fail "a directory score file does not read as 0"
+press Escape
+rc=$(wait_exit 10)
+[ "$rc" = 0 ] || fail "leaving with a FIFO score file: exit status $rc"
+[ -p "$dir/highscore" ] || fail "the FIFO score file was replaced"
+[ -d "$dir/rocketscore" ] && [ -z "$(ls -A "$dir/rocketscore")" ] || fail "the directory score file was changed"

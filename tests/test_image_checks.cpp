@@ -1,0 +1,260 @@
+// Broken pictures are named and refused before the library reads them: cut
+// short, a header no picture of the game can have, something that is not a
+// file, a font picture without the glyph cells the score needs.
+#include "draw.h"
+#include "support.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+static void copy_assets()
+{
+   fs::path source = fs::current_path();
+   std::string dir = enter_temp_dir();
+   fs::copy(source / "images", fs::path(dir) / "images");
+}
+
+// A TGA header: type, width, height, bits per pixel; colour map as given.
+static std::string tga_header(int type, int w, int h, int bpp, int map_type = 0,
+                              int map_colours = 0, int map_bits = 0)
+{
+   unsigned char b[18] = {};
+   b[1] = static_cast<unsigned char>(map_type);
+   b[2] = static_cast<unsigned char>(type);
+   b[5] = map_colours & 0xFF;
+   b[6] = map_colours >> 8;
+   b[7] = static_cast<unsigned char>(map_bits);
+   b[12] = w & 0xFF;
+   b[13] = w >> 8;
+   b[14] = h & 0xFF;
+   b[15] = h >> 8;
+   b[16] = static_cast<unsigned char>(bpp);
+   return std::string(reinterpret_cast<char*>(b), sizeof b);
+}
+
+// A 24-bit picture coded in runs: each row one run of its first pixel's
+// colour and then raw packets, never crossing the row's end.
+static std::string rle_tga(BITMAP* b)
+{
+   std::string out = tga_header(10, b->w, b->h, 24);
+   out[17] = 0x20;  // rows from the top
+   auto pixel = [&](int x, int y) {
+      int c = getpixel(b, x, y);
+      return std::string{static_cast<char>(getb24(c)), static_cast<char>(getg24(c)),
+                         static_cast<char>(getr24(c))};
+   };
+   for (int y = 0; y < b->h; ++y) {
+      int x = 0;
+      int c = getpixel(b, 0, y), run = 1;
+      while (run < b->w && run < 128 && getpixel(b, run, y) == c)
+         ++run;
+      out += static_cast<char>(0x80 | (run - 1));
+      out += pixel(0, y);
+      x = run;
+      while (x < b->w) {
+         int n = std::min(128, b->w - x);
+         out += static_cast<char>(n - 1);
+         for (int i = 0; i < n; ++i)
+            out += pixel(x + i, y);
+         x += n;
+      }
+   }
+   return out;
+}
+
+static std::string cut(const std::string& bytes, size_t keep) { return bytes.substr(0, keep); }
+
+struct BrokenImage {
+   const char* name;
+   std::string (*bytes)();
+   const char* why;  // part of the reason given
+};
+
+static void PrintTo(const BrokenImage& c, std::ostream* os) { *os << c.name; }
+
+class ImageChecks : public ::testing::TestWithParam<BrokenImage> {};
+
+// In the place of the HUD panel: refused with its reason, nothing loaded,
+// and the files after it still load.
+TEST_P(ImageChecks, RefusedWithTheReason)
+{
+   init_headless();
+   copy_assets();
+   write_file("images/hud.tga", GetParam().bytes());
+   load_images();
+   ASSERT_EQ(missing_images.size(), 1u);
+   EXPECT_EQ(missing_images[0].rfind("images/hud.tga (", 0), 0u) << missing_images[0];
+   EXPECT_NE(missing_images[0].find(GetParam().why), std::string::npos) << missing_images[0];
+   EXPECT_EQ(hud, nullptr);
+   EXPECT_NE(numbers, nullptr);
+   EXPECT_NE(powerup_img[5], nullptr);
+}
+
+static std::string real_hud() { return read_file(fs::current_path() / "images/hud.tga"); }
+
+INSTANTIATE_TEST_SUITE_P(
+   Files, ImageChecks,
+   ::testing::Values(
+      BrokenImage{"Empty", [] { return std::string(); }, "ends before its header"},
+      BrokenImage{"HalfAHeader", [] { return tga_header(2, 320, 240, 24).substr(0, 9); },
+                  "ends before its header"},
+      BrokenImage{"HeaderOnly", [] { return tga_header(2, 320, 240, 24); },
+                  "ends before its pixel data"},
+      BrokenImage{"OnePixelShort", [] { return cut(real_hud(), real_hud().size() - 1); },
+                  "ends before its pixel data"},
+      BrokenImage{"HalfThePixels", [] { return cut(real_hud(), real_hud().size() / 2); },
+                  "ends before its pixel data"},
+      BrokenImage{"Huge", [] { return tga_header(2, 65535, 65535, 32); }, "65535 x 65535"},
+      BrokenImage{"WiderThanTheWorld", [] { return tga_header(2, 1281, 1, 24) + std::string(1281 * 3, '\0'); },
+                  "more than any picture"},
+      BrokenImage{"TallerThanTheWorld", [] { return tga_header(2, 1, 1025, 24) + std::string(1025 * 3, '\0'); },
+                  "more than any picture"},
+      BrokenImage{"NoWidth", [] { return tga_header(2, 0, 10, 24); }, "empty picture"},
+      BrokenImage{"NoHeight", [] { return tga_header(2, 10, 0, 24); }, "empty picture"},
+      BrokenImage{"ColourMapTooLarge",
+                  [] { return tga_header(1, 2, 2, 8, 1, 300, 24) + std::string(900 + 4, '\0'); },
+                  "colour map"},
+      BrokenImage{"UnknownKind", [] { return tga_header(5, 2, 2, 24) + std::string(12, '\0'); },
+                  "not a kind of TGA"},
+      BrokenImage{"OddDepth", [] { return tga_header(2, 2, 2, 12) + std::string(12, '\0'); },
+                  "not a kind of TGA"},
+      BrokenImage{"RunsCutShort",
+                  [] {
+                     std::string s = tga_header(10, 4, 2, 24);
+                     return s + std::string("\x83\x01\x02\x03", 4);  // only the first row
+                  },
+                  "ends before its pixel data"},
+      BrokenImage{"RunCrossingARow",
+                  [] {
+                     std::string s = tga_header(10, 4, 2, 24);
+                     return s + std::string("\x87\x01\x02\x03", 4);  // eight pixels in a row of four
+                  },
+                  "crosses the end of a row"}),
+   [](const ::testing::TestParamInfo<BrokenImage>& info) { return std::string(info.param.name); });
+
+// Not a file at all: refused at once, a FIFO without waiting for a writer.
+TEST(ImageChecks, NotAFileIsRefusedWithoutBlocking)
+{
+   init_headless();
+   copy_assets();
+   fs::remove("images/hud.tga");
+   fs::remove("images/menu_bg.tga");
+   ASSERT_EQ(mkfifo("images/hud.tga", 0644), 0);
+   ASSERT_EQ(mkdir("images/menu_bg.tga", 0755), 0);
+   alarm(20);
+   load_images();
+   alarm(0);
+   EXPECT_EQ(missing_images, (std::vector<std::string>{"images/menu_bg.tga (not a regular file)",
+                                                       "images/hud.tga (not a regular file)"}));
+}
+
+// A picture coded in runs, as other painting programs save them, is still
+// read, and gives the very pixels of the plain one.
+TEST(ImageChecks, RunLengthCodedPictureStillLoads)
+{
+   init_headless();
+   copy_assets();
+   set_color_conversion(COLORCONV_NONE);
+   BITMAP* plain = load_bitmap("images/hud.tga", nullptr);
+   ASSERT_NE(plain, nullptr);
+   write_file("images/hud.tga", rle_tga(plain));
+   EXPECT_EQ(tga_problem("images/hud.tga"), "");
+   BITMAP* coded = load_bitmap("images/hud.tga", nullptr);
+   ASSERT_NE(coded, nullptr);
+   ASSERT_EQ(coded->w, plain->w);
+   ASSERT_EQ(coded->h, plain->h);
+   for (int y = 0; y < plain->h; ++y)
+      for (int x = 0; x < plain->w; ++x)
+         ASSERT_EQ(getpixel(coded, x, y), getpixel(plain, x, y)) << x << "," << y;
+   destroy_bitmap(plain);
+   destroy_bitmap(coded);
+   set_color_conversion(COLORCONV_TOTAL);
+   load_images();
+   EXPECT_TRUE(missing_images.empty()) << missing_images.front();
+   EXPECT_NE(hud, nullptr);
+}
+
+TEST(ImageChecks, EveryCommittedImagePasses)
+{
+   for (const fs::directory_entry& e : fs::directory_iterator("images"))
+      EXPECT_EQ(tga_problem(e.path().c_str()), "") << e.path();
+}
+
+// ---- The score's font -------------------------------------------------------
+
+// A 24-bit picture of the given size filled with one colour, saved as the
+// font; `cells` glyph cells framed in yellow along its top.
+static void font_picture(int w, int h, int cells, int background)
+{
+   BITMAP* b = create_bitmap_ex(24, w, h);
+   clear_to_color(b, background);
+   int yellow = makecol24(255, 255, 0);
+   for (int i = 0; i < cells; ++i)
+      rect(b, i * 7, 0, i * 7 + 7, 9, yellow);
+   ASSERT_EQ(save_bitmap("images/testfont.tga", b, nullptr), 0);
+   destroy_bitmap(b);
+}
+
+struct BrokenFont {
+   const char* name;
+   int w, h, cells, background_grey;
+   const char* why;
+};
+
+static void PrintTo(const BrokenFont& c, std::ostream* os) { *os << c.name; }
+
+class FontChecks : public ::testing::TestWithParam<BrokenFont> {};
+
+TEST_P(FontChecks, RefusedWithTheReason)
+{
+   init_headless();
+   copy_assets();
+   const BrokenFont& c = GetParam();
+   font_picture(c.w, c.h, c.cells, makecol24(c.background_grey, c.background_grey, c.background_grey));
+   load_images();
+   ASSERT_EQ(missing_images.size(), 1u);
+   EXPECT_EQ(missing_images[0].rfind("images/testfont.tga (", 0), 0u) << missing_images[0];
+   EXPECT_NE(missing_images[0].find(c.why), std::string::npos) << missing_images[0];
+   EXPECT_EQ(numbers, nullptr);
+   EXPECT_NE(enemy_img[0], nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+   Pictures, FontChecks,
+   ::testing::Values(BrokenFont{"OnePixel", 1, 1, 0, 0, "no glyph grid"},
+                     BrokenFont{"EightSquareBlack", 8, 8, 0, 0, "no glyph grid"},
+                     BrokenFont{"EightSquareWhite", 8, 8, 0, 255, "no glyph grid"},
+                     BrokenFont{"WideWithoutCells", 1000, 1000, 0, 0, "no glyph grid"},
+                     BrokenFont{"FourThousandSquare", 4000, 4000, 0, 0, "more than any picture"},
+                     BrokenFont{"OneCell", 64, 16, 1, 0, "holds 1 glyph cells"},
+                     BrokenFont{"UpToTheDigit8", 200, 16, 25, 0, "needs the 26 from the space"}),
+   [](const ::testing::TestParamInfo<BrokenFont>& info) { return std::string(info.param.name); });
+
+TEST(FontChecks, CellsUpToTheDigit9Suffice)
+{
+   init_headless();
+   copy_assets();
+   font_picture(200, 16, 26, 0);
+   load_images();
+   EXPECT_TRUE(missing_images.empty()) << missing_images.front();
+   ASSERT_NE(numbers, nullptr);
+   EXPECT_GT(text_length(numbers, "0123456789"), 0);
+}
+
+// The count of cells is the one the library's font loader comes to.
+TEST(FontChecks, CountIsTheLibrarysOwn)
+{
+   load_assets();
+   set_color_conversion(COLORCONV_MOST | COLORCONV_KEEP_TRANS);
+   BITMAP* b = load_bitmap("images/testfont.tga", nullptr);
+   set_color_conversion(COLORCONV_TOTAL);
+   ASSERT_NE(b, nullptr);
+   int n = count_glyphs(b);
+   destroy_bitmap(b);
+   EXPECT_GE(n, '9' - ' ' + 1);
+   EXPECT_EQ(get_font_range_end(numbers, -1) - get_font_range_begin(numbers, -1) + 1, n);
+}
