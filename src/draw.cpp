@@ -39,16 +39,20 @@ constexpr int TGA_HEADER = 18;
 constexpr int TGA_PALETTE_MAX = 256;  // the library's loader holds no more
 
 struct TgaHeader {
-   int id_length, palette_type, image_type, palette_colors, palette_entry_bits;
-   int width, height, bpp;
+   int id_length, palette_type, image_type, first_colour, palette_colors, palette_entry_bits;
+   int width, height, bpp, descriptor;
 };
 
 static int le16(const unsigned char* p) { return p[0] | p[1] << 8; }
 
 static TgaHeader parse_tga(const unsigned char* h)
 {
-   return TgaHeader{h[0], h[1], h[2], le16(h + 5), h[7], le16(h + 12), le16(h + 14), h[16]};
+   return TgaHeader{h[0],         h[1],         h[2],         le16(h + 3), le16(h + 5),
+                    h[7],         le16(h + 12), le16(h + 14), h[16],       h[17]};
 }
+
+static bool colour_mapped(const TgaHeader& t) { return (t.image_type & 7) == 1; }
+static bool run_coded(const TgaHeader& t) { return (t.image_type & 8) != 0; }
 
 // The kinds of TGA the library reads: colour-mapped, true colour or grey,
 // each plain or run-length coded.
@@ -74,20 +78,36 @@ static long palette_bytes(const TgaHeader& t)
    return t.palette_type == 1 ? static_cast<long>(t.palette_colors) * ((t.palette_entry_bits + 7) / 8) : 0;
 }
 
+// The library reads a colour map from its first entry on, of at most 256
+// entries of 16, 24 or 32 bits, and rows bottom-up or top-down, left to
+// right, not interleaved.
 static std::string header_problem(const TgaHeader& t)
 {
    if (t.palette_type == 1 &&
-       (t.palette_colors > TGA_PALETTE_MAX ||
+       (t.palette_colors > TGA_PALETTE_MAX || t.first_colour != 0 ||
         (t.palette_entry_bits != 16 && t.palette_entry_bits != 24 && t.palette_entry_bits != 32)))
       return "its colour map is not one the game reads";
    if (!readable_kind(t))
       return "not a kind of TGA picture the game reads";
+   if (t.descriptor & 0xD0)
+      return "its rows run right to left or interleaved, which the game does not read";
    if (t.width == 0 || t.height == 0)
       return "declares an empty picture";
    if (t.width > MAX_IMAGE_W || t.height > MAX_IMAGE_H)
       return "declares " + std::to_string(t.width) + " x " + std::to_string(t.height) +
              " pixels, more than any picture of the game, at most " + std::to_string(MAX_IMAGE_W) +
              " x " + std::to_string(MAX_IMAGE_H);
+   return "";
+}
+
+static const char* const CUT_SHORT = "ends before its pixel data does";
+
+// A colour-mapped pixel beyond the colour map would take a colour the
+// library never filled in.
+static std::string indices_problem(const unsigned char* p, size_t n, const TgaHeader& t)
+{
+   if (colour_mapped(t) && std::any_of(p, p + n, [&](unsigned char i) { return i >= t.palette_colors; }))
+      return "uses colours that its colour map does not hold";
    return "";
 }
 
@@ -99,17 +119,39 @@ static std::string runs_problem(const std::vector<unsigned char>& data, const Tg
    for (int y = 0; y < t.height; ++y)
       for (int x = 0; x < t.width;) {
          if (at >= data.size())
-            return "ends before its pixel data does";
+            return CUT_SHORT;
          int packet = data[at++];
          int n = (packet & 0x7F) + 1;
          if (x + n > t.width)
             return "has a run of pixels that crosses the end of a row";
-         at += static_cast<size_t>(packet & 0x80 ? pixel : n * pixel);
-         if (at > data.size())
-            return "ends before its pixel data does";
+         size_t bytes = static_cast<size_t>(packet & 0x80 ? pixel : n * pixel);
+         if (at + bytes > data.size())
+            return CUT_SHORT;
+         std::string why = indices_problem(&data[at], bytes, t);
+         if (!why.empty())
+            return why;
+         at += bytes;
          x += n;
       }
    return "";
+}
+
+// The pixel data after the header, the image's name and the colour map.
+static std::string data_problem(int fd, const TgaHeader& t, long size)
+{
+   int pixel = (t.bpp + 7) / 8;
+   long start = TGA_HEADER + t.id_length + palette_bytes(t);
+   long plain = static_cast<long>(t.width) * t.height * pixel;
+   long most = run_coded(t) ? plain + static_cast<long>(t.width) * t.height : plain;
+   long there = std::max(0L, std::min(size - start, most));
+   if (!run_coded(t) && there < plain)
+      return CUT_SHORT;
+   if (!run_coded(t) && !colour_mapped(t))
+      return "";
+   std::vector<unsigned char> data(there);
+   if (pread(fd, data.data(), there, start) != there)
+      return "cannot be read";
+   return run_coded(t) ? runs_problem(data, t, pixel) : indices_problem(data.data(), data.size(), t);
 }
 
 // Why a TGA file cannot be loaded safely, or "" when it can. A file that is
@@ -124,24 +166,11 @@ std::string tga_problem(const char* path)
    std::string why;
    if (fstat(fd, &st) != 0 || read(fd, h, TGA_HEADER) != TGA_HEADER)
       why = "ends before its header does";
-   TgaHeader t = why.empty() ? parse_tga(h) : TgaHeader{};
-   if (why.empty())
+   else {
+      TgaHeader t = parse_tga(h);
       why = header_problem(t);
-   if (why.empty()) {
-      int pixel = (t.bpp + 7) / 8;
-      long start = TGA_HEADER + t.id_length + palette_bytes(t);
-      long plain = static_cast<long>(t.width) * t.height * pixel;
-      long most = t.image_type & 8 ? plain + static_cast<long>(t.width) * t.height : plain;
-      long there = std::max(0L, std::min(static_cast<long>(st.st_size) - start, most));
-      if (!(t.image_type & 8))
-         why = there < plain ? "ends before its pixel data does" : "";
-      else {
-         std::vector<unsigned char> data(there);
-         if (pread(fd, data.data(), there, start) != there)
-            why = "cannot be read";
-         else
-            why = runs_problem(data, t, pixel);
-      }
+      if (why.empty())
+         why = data_problem(fd, t, st.st_size);
    }
    close(fd);
    return why;

@@ -82,48 +82,61 @@ static bool report_missing_assets()
 // prefers a full-screen driver, which on a desktop without a mode switch
 // centres the game in a black screen-sized window. Elsewhere (a console's
 // frame buffer) the plain auto-detection finds the display.
-static bool set_graphics_mode()
+static int set_graphics_mode()
 {
-   return set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0 ||
-          set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0;
+   if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0)
+      return 0;
+   return set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0);
 }
 
-// A step that the game cannot run without failed: one line naming it, with
-// the library's reason where it gave one.
-static int stop(const char* what)
+// One line about a failed step, with the library's reason where it gave one.
+static void say(const char* what, const char* after)
 {
    if (allegro_error[0])
-      fprintf(stderr, "vextora: %s: %s\n", what, allegro_error);
+      fprintf(stderr, "vextora: %s: %s%s\n", what, allegro_error, after);
    else
-      fprintf(stderr, "vextora: %s\n", what);
+      fprintf(stderr, "vextora: %s%s\n", what, after);
+}
+
+// A step that the game cannot run without failed.
+static int stop(const char* what)
+{
+   say(what, "");
    return EXIT_FAILURE_STATUS;
 }
 
-// Without a joystick or a sound device the game is still playable, by the
-// keyboard and in silence.
-static void warn_unless(bool ok, const char* what)
+// A checked library call, with the library's reason cleared first: earlier
+// probes (of sound cards, joysticks) leave texts of their own behind, which
+// would otherwise be given as the reason for an unrelated failure.
+template <class Call>
+static bool succeeds(Call call)
 {
-   if (!ok)
-      fprintf(stderr, "vextora: warning: %s: %s; playing without it\n", what, allegro_error);
+   allegro_error[0] = '\0';
+   return call() == 0;
 }
 
-// The library and its devices, up to the running timers.
+// The library and its devices, up to the running timers. Without a joystick
+// or a sound device the game is still playable, by the keyboard and in
+// silence, so those only warn.
 static int start_library()
 {
-   if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
+   if (!succeeds([] { return install_allegro(SYSTEM_AUTODETECT, &errno, atexit); }))
       return stop("cannot start the game library (is there a display?)");
    set_color_depth(16);
-   if (!set_graphics_mode())
+   if (!succeeds(set_graphics_mode))
       return stop("cannot set a 640 x 480 graphics mode");
    set_window_title("Vextora");
+   allegro_error[0] = '\0';
    back_buffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
    if (!back_buffer)
       return stop("out of memory for the back buffer");
-   if (install_keyboard() != 0)
+   if (!succeeds(install_keyboard))
       return stop("cannot read the keyboard");
-   warn_unless(install_joystick(JOY_TYPE_AUTODETECT) == 0, "cannot read the joystick");
-   warn_unless(install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0, "cannot start the sound");
-   if (install_int_ex(count, TICK_PERIOD) != 0 || install_int(secondcount, ONE_SECOND_MS) != 0)
+   if (!succeeds([] { return install_joystick(JOY_TYPE_AUTODETECT); }))
+      say("warning: cannot read the joystick", "; playing without it");
+   if (!succeeds([] { return install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr); }))
+      say("warning: cannot start the sound", "; playing without it");
+   if (!succeeds([] { return install_int_ex(count, TICK_PERIOD) | install_int(secondcount, ONE_SECOND_MS); }))
       return stop("cannot start the game's timers");
    return 0;
 }
@@ -133,6 +146,7 @@ int startup()
    int status = start_library();
    if (status != 0)
       return status;
+   allegro_error[0] = '\0';
    load_images();
    load_sounds();
    if (!bg || !player)

@@ -108,51 +108,84 @@ static bool resolve_links(std::string& path)
    return false;
 }
 
+constexpr size_t MAX_STEM = 200;  // leaves room for the suffix in a name
+
 // A new file of a name no one else has, beside the file it will replace:
 // created exclusively, so that nothing already there (a file, a directory,
 // a link planted under that name) is ever opened, followed or truncated.
-// Its mode is what a plain create gives, 0666 less the umask.
-static int create_unique(const std::string& beside, std::string& name)
+static int create_unique(const std::string& beside, mode_t mode, std::string& name)
 {
    static unsigned serial = 0;
    size_t slash = beside.rfind('/');
-   std::string stem = directory_of(beside) + "." +
-                      beside.substr(slash == std::string::npos ? 0 : slash + 1);
+   std::string base = beside.substr(slash == std::string::npos ? 0 : slash + 1);
+   std::string stem = directory_of(beside) + "." + base.substr(0, MAX_STEM);
    for (int attempt = 0; attempt < 100; ++attempt) {
       name = stem + "." + std::to_string(getpid()) + "." + std::to_string(++serial) + ".tmp";
-      int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
       if (fd >= 0 || errno != EEXIST)
          return fd;
    }
    return -1;
 }
 
-// An existing score file keeps its mode, and its owner where the system
-// allows: only root may give a file away, anyone may keep a group of theirs.
-// Otherwise the replacement is the player's own, with the same mode.
-static void keep_owner_and_mode(int fd, const struct stat& old)
-{
-   if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
-      errno = 0;
-   fchmod(fd, old.st_mode & 07777);
-}
-
 // What may be replaced: nothing yet, or a plain file that the player could
-// open for writing. A file the player may not write (mode 000 or 444) is
-// left as it stands, as a plain open for writing would have failed; so is
-// anything that is not a plain file (a FIFO, a directory, a device).
+// open for writing and read. A file the player may not write (mode 000 or
+// 444) is left as it stands, as a plain open for writing would have failed;
+// one the player may not read held a score the game never saw, which a
+// lower one must not replace; anything that is not a plain file (a FIFO, a
+// directory, a device) is never written.
 static bool may_replace(const std::string& path, bool& exists, struct stat& st)
 {
    exists = stat(path.c_str(), &st) == 0;
    if (!exists)
       return errno == ENOENT;
-   return S_ISREG(st.st_mode) && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+   return S_ISREG(st.st_mode) && faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
 }
+
+enum class Saved { DONE, FAILED, NOT_OURS_TO_REPLACE };
 
 // The new score goes to a new file beside the old one, which is renamed over
 // it only once the four bytes are safely on disk: a crash or a full disk
 // never leaves an empty or partial score file behind, and on any failure the
-// old file stays whole and the new one is removed.
+// old file stays whole and the new one is removed. The new file takes the
+// old one's owner and mode; where the system does not allow the owner (only
+// root may give a file away), it is not used at all.
+static Saved write_beside(const std::string& target, bool exists, const struct stat& old,
+                          const unsigned char* bytes)
+{
+   std::string tmp;
+   int fd = create_unique(target, exists ? old.st_mode & 0777 : 0666, tmp);
+   if (fd < 0)
+      return Saved::FAILED;
+   if (exists && (fchown(fd, old.st_uid, old.st_gid) != 0 || fchmod(fd, old.st_mode & 07777) != 0)) {
+      close(fd);
+      unlink(tmp.c_str());
+      return Saved::NOT_OURS_TO_REPLACE;
+   }
+   bool ok = write_all(fd, bytes, SCORE_BYTES) && fsync(fd) == 0;
+   ok = (close(fd) == 0) && ok;
+   if (!ok || rename(tmp.c_str(), target.c_str()) != 0) {
+      unlink(tmp.c_str());
+      return Saved::FAILED;
+   }
+   return Saved::DONE;
+}
+
+// A score file that another name shares (a hard link) or that belongs to
+// someone else is written where it stands, as a plain open would write it:
+// a replacement would cut the other names off or take it from its owner.
+static bool write_in_place(const std::string& target, const struct stat& old, const unsigned char* bytes)
+{
+   int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+   if (fd < 0)
+      return false;
+   struct stat now;
+   bool ok = fstat(fd, &now) == 0 && now.st_dev == old.st_dev && now.st_ino == old.st_ino &&
+             pwrite(fd, bytes, SCORE_BYTES, 0) == SCORE_BYTES && ftruncate(fd, SCORE_BYTES) == 0 &&
+             fsync(fd) == 0;
+   return (close(fd) == 0) && ok;
+}
+
 static void write_score(const char* name, int value)
 {
    std::string target = name;
@@ -160,22 +193,15 @@ static void write_score(const char* name, int value)
    struct stat old;
    if (!resolve_links(target) || !may_replace(target, exists, old))
       return;
-   std::string tmp;
-   int fd = create_unique(target, tmp);
-   if (fd < 0)
-      return;
-   if (exists)
-      keep_owner_and_mode(fd, old);
    uint32_t net = htonl(static_cast<uint32_t>(value));
    unsigned char bytes[SCORE_BYTES];
    memcpy(bytes, &net, SCORE_BYTES);
-   bool ok = write_all(fd, bytes, SCORE_BYTES) && fsync(fd) == 0;
-   ok = (close(fd) == 0) && ok;
-   if (!ok || rename(tmp.c_str(), target.c_str()) != 0) {
-      unlink(tmp.c_str());
-      return;
-   }
-   sync();
+   Saved saved = exists && old.st_nlink > 1 ? Saved::NOT_OURS_TO_REPLACE
+                                            : write_beside(target, exists, old, bytes);
+   if (saved == Saved::NOT_OURS_TO_REPLACE && write_in_place(target, old, bytes))
+      saved = Saved::DONE;
+   if (saved == Saved::DONE)
+      sync();
 }
 
 void save_highscore()

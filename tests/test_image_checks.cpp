@@ -18,13 +18,18 @@ static void copy_assets()
    fs::copy(source / "images", fs::path(dir) / "images");
 }
 
-// A TGA header: type, width, height, bits per pixel; colour map as given.
+// A TGA header: type, width, height, bits per pixel; colour map, first
+// colour-map entry, descriptor byte and length of the image's name as given.
 static std::string tga_header(int type, int w, int h, int bpp, int map_type = 0,
-                              int map_colours = 0, int map_bits = 0)
+                              int map_colours = 0, int map_bits = 0, int first = 0,
+                              int descriptor = 0, int name_length = 0)
 {
    unsigned char b[18] = {};
+   b[0] = static_cast<unsigned char>(name_length);
    b[1] = static_cast<unsigned char>(map_type);
    b[2] = static_cast<unsigned char>(type);
+   b[3] = static_cast<unsigned char>(first);
+   b[17] = static_cast<unsigned char>(descriptor);
    b[5] = map_colours & 0xFF;
    b[6] = map_colours >> 8;
    b[7] = static_cast<unsigned char>(map_bits);
@@ -128,6 +133,32 @@ INSTANTIATE_TEST_SUITE_P(
                      return s + std::string("\x83\x01\x02\x03", 4);  // only the first row
                   },
                   "ends before its pixel data"},
+      BrokenImage{"MapOf15BitEntries",
+                  [] { return tga_header(1, 2, 2, 8, 1, 2, 15) + std::string(4 + 4, '\0'); },
+                  "colour map"},
+      BrokenImage{"MapNotFromItsFirstEntry",
+                  [] { return tga_header(1, 2, 2, 8, 1, 2, 24, 1) + std::string(6 + 4, '\0'); },
+                  "colour map"},
+      BrokenImage{"MapCutShort", [] { return tga_header(1, 2, 2, 8, 1, 4, 24) + std::string(5, '\0'); },
+                  "ends before its pixel data"},
+      BrokenImage{"NameMakesItShort",
+                  [] { return tga_header(2, 2, 2, 24, 0, 0, 0, 0, 0, 200) + std::string(200 + 11, 'n'); },
+                  "ends before its pixel data"},
+      BrokenImage{"ColourBeyondTheMap",
+                  [] { return tga_header(1, 2, 1, 8, 1, 2, 24) + std::string(6, '\x40') + "\x01\xC8"; },
+                  "colour map does not hold"},
+      BrokenImage{"ColourBeyondTheMapInRuns",
+                  [] { return tga_header(9, 2, 1, 8, 1, 2, 24) + std::string(6, '\x40') + "\x81\x02"; },
+                  "colour map does not hold"},
+      BrokenImage{"RightToLeft",
+                  [] { return tga_header(2, 2, 2, 24, 0, 0, 0, 0, 0x10) + std::string(12, '\0'); },
+                  "right to left"},
+      BrokenImage{"Interleaved",
+                  [] { return tga_header(2, 2, 2, 24, 0, 0, 0, 0, 0x40) + std::string(12, '\0'); },
+                  "interleaved"},
+      BrokenImage{"RawPacketCrossingARow",
+                  [] { return tga_header(10, 4, 2, 24) + "\x05" + std::string(18, '\x10'); },
+                  "crosses the end of a row"},
       BrokenImage{"RunCrossingARow",
                   [] {
                      std::string s = tga_header(10, 4, 2, 24);
@@ -135,6 +166,61 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "crosses the end of a row"}),
    [](const ::testing::TestParamInfo<BrokenImage>& info) { return std::string(info.param.name); });
+
+// Every kind of TGA the library reads passes the check and loads, with the
+// colours it holds: a 2 x 1 picture whose first pixel is the colour given.
+struct GoodImage {
+   const char* name;
+   std::string bytes;
+   int r, g, b;
+};
+
+static void PrintTo(const GoodImage& c, std::ostream* os) { *os << c.name; }
+
+class ImageStillLoads : public ::testing::TestWithParam<GoodImage> {};
+
+TEST_P(ImageStillLoads, PassesAndLoadsItsColours)
+{
+   init_headless();
+   enter_temp_dir();
+   write_file("pic.tga", GetParam().bytes);
+   EXPECT_EQ(tga_problem("pic.tga"), "");
+   BITMAP* b = load_bitmap("pic.tga", nullptr);
+   ASSERT_NE(b, nullptr);
+   EXPECT_EQ(b->w, 2);
+   EXPECT_EQ(b->h, 1);
+   int c = getpixel(b, 0, 0);
+   destroy_bitmap(b);
+   EXPECT_NEAR(getr16(c), GetParam().r, 12);
+   EXPECT_NEAR(getg16(c), GetParam().g, 12);
+   EXPECT_NEAR(getb16(c), GetParam().b, 12);
+}
+
+static const std::string RED_GREEN_MAP_24("\x00\x00\xFF\x00\xFF\x00", 6);  // BGR entries
+
+INSTANTIATE_TEST_SUITE_P(
+   Kinds, ImageStillLoads,
+   ::testing::Values(
+      GoodImage{"ColourMapped24", tga_header(1, 2, 1, 8, 1, 2, 24) + RED_GREEN_MAP_24 + std::string("\x01\x00", 2), 0, 255, 0},
+      GoodImage{"ColourMapped16",
+                tga_header(1, 2, 1, 8, 1, 2, 16) + std::string("\x00\x7C\xE0\x03", 4) + std::string("\x00\x01", 2), 255, 0, 0},
+      GoodImage{"ColourMapped32",
+                tga_header(1, 2, 1, 8, 1, 2, 32) + std::string("\xFF\x00\x00\xFF\x00\xFF\x00\xFF", 8) +
+                   std::string("\x00\x01", 2),
+                0, 0, 255},
+      GoodImage{"ColourMappedRuns", tga_header(9, 2, 1, 8, 1, 2, 24) + RED_GREEN_MAP_24 + "\x81\x01", 0, 255, 0},
+      GoodImage{"Grey", tga_header(3, 2, 1, 8) + "\x80\x10", 128, 128, 128},
+      GoodImage{"GreyRuns", tga_header(11, 2, 1, 8) + "\x81\x80", 128, 128, 128},
+      GoodImage{"TrueColour16", tga_header(2, 2, 1, 16) + std::string("\xE0\x03\x00\x00", 4), 0, 255, 0},
+      GoodImage{"TrueColour15", tga_header(2, 2, 1, 15) + std::string("\x1F\x00\x00\x00", 4), 0, 0, 255},
+      GoodImage{"TrueColour32",
+                tga_header(2, 2, 1, 32) + std::string("\x00\x00\xFF\xFF\x00\x00\x00\xFF", 8), 255, 0, 0},
+      GoodImage{"TopDownRows", tga_header(2, 2, 1, 24, 0, 0, 0, 0, 0x20) + std::string("\xFF\x00\x00\x00\x00\x00", 6),
+                0, 0, 255},
+      GoodImage{"WithAName", tga_header(2, 2, 1, 24, 0, 0, 0, 0, 0, 5) + "named" +
+                                std::string("\x00\xFF\x00\x00\x00\x00", 6),
+                0, 255, 0}),
+   [](const ::testing::TestParamInfo<GoodImage>& info) { return std::string(info.param.name); });
 
 // Not a file at all: refused at once, a FIFO without waiting for a writer.
 TEST(ImageChecks, NotAFileIsRefusedWithoutBlocking)

@@ -306,7 +306,8 @@ TEST(ScoreFiles, ExistingFileKeepsItsMode)
 }
 
 // A file the player cannot open for writing is not replaced behind their
-// back: the old score (10000 here) is not lost to a lower one.
+// back, nor one the player cannot read (its score never reached the game):
+// the old score (10000 here) is not lost to a lower one.
 class ScoreFileUnwritable : public ::testing::TestWithParam<mode_t> {};
 
 TEST_P(ScoreFileUnwritable, ChangesNothing)
@@ -331,7 +332,7 @@ TEST_P(ScoreFileUnwritable, ChangesNothing)
    });
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ScoreFileUnwritable, ::testing::Values(0000, 0444, 0400, 0555),
+INSTANTIATE_TEST_SUITE_P(Modes, ScoreFileUnwritable, ::testing::Values(0000, 0444, 0400, 0555, 0200, 0222),
                          [](const ::testing::TestParamInfo<mode_t>& info) {
                             char name[16];
                             snprintf(name, sizeof name, "Mode%04o", info.param);
@@ -401,3 +402,75 @@ INSTANTIATE_TEST_SUITE_P(
                },
                [] { return link_text("highscore") == "pipes/p" && is_kind("pipes/p", S_IFIFO); }}),
    [](const ::testing::TestParamInfo<NotAFile>& info) { return std::string(info.param.name); });
+
+// Another name of the same file (a hard link) sees the new score too: the
+// file is written where it stands rather than replaced.
+TEST(ScoreFiles, HardLinkedFileIsWrittenInPlace)
+{
+   enter_temp_dir();
+   write_file("highscore", std::string("\x00\x00\x00\x07 and more", 13));
+   ASSERT_EQ(link("highscore", "other"), 0);
+   struct stat before {};
+   ASSERT_EQ(stat("highscore", &before), 0);
+   save_normal(99);
+   struct stat after {};
+   ASSERT_EQ(stat("highscore", &after), 0);
+   EXPECT_EQ(after.st_ino, before.st_ino);
+   EXPECT_EQ(read_file("highscore"), NINETY_NINE);
+   EXPECT_EQ(read_file("other"), NINETY_NINE);
+   EXPECT_EQ(entries("."), (std::set<std::string>{"highscore", "other"}));
+}
+
+// Owner and group stay: root gives the replacement to the file's owner; an
+// ordinary player who may write a file of someone else's writes it where
+// it stands, as a plain open would, rather than take it over.
+TEST(ScoreFiles, ReplacementKeepsTheOwner)
+{
+   enter_temp_dir();
+   write_file("highscore", SEVEN);
+   ASSERT_EQ(chmod("highscore", 0640), 0);
+   if (geteuid() == 0) {
+      ASSERT_EQ(chown("highscore", 65534, 65534), 0);
+   }
+   struct stat before {};
+   ASSERT_EQ(stat("highscore", &before), 0);
+   save_normal(99);
+   struct stat after {};
+   ASSERT_EQ(stat("highscore", &after), 0);
+   EXPECT_EQ(after.st_uid, before.st_uid);
+   EXPECT_EQ(after.st_gid, before.st_gid);
+   EXPECT_EQ(after.st_mode, before.st_mode);
+   EXPECT_EQ(read_file("highscore"), NINETY_NINE);
+}
+
+TEST(ScoreFiles, FileOfSomeoneElsesIsWrittenWhereItStands)
+{
+   enter_temp_dir();
+   write_file("highscore", SEVEN);
+   ASSERT_EQ(chmod("highscore", 0666), 0);
+   struct stat before {};
+   ASSERT_EQ(stat("highscore", &before), 0);
+   as_ordinary_user([&] {
+      save_normal(99);
+      struct stat after {};
+      ASSERT_EQ(stat("highscore", &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(read_file("highscore"), NINETY_NINE);
+      EXPECT_EQ(entries("."), std::set<std::string>{"highscore"});
+   });
+}
+
+// However long the score file's name (a link's target, say), the temporary
+// name beside it still fits.
+TEST(ScoreFiles, LongTargetNameStillSaves)
+{
+   enter_temp_dir();
+   std::string target(250, 'x');
+   write_file(target, SEVEN);
+   ASSERT_EQ(symlink(target.c_str(), "highscore"), 0);
+   save_normal(99);
+   EXPECT_EQ(read_file(target), NINETY_NINE);
+   EXPECT_EQ(entries("."), (std::set<std::string>{"highscore", target}));
+}
