@@ -7,6 +7,7 @@ XVFB_PID=""
 GAME_PID=""
 GAME_WIN=""
 GAME_DIR=""
+GAME_RC=""
 
 fail() {
    echo "e2e: FAIL: $*" >&2
@@ -24,19 +25,24 @@ cleanup() {
    return 0
 }
 
+# Xvfb picks a free display itself (-displayfd), so that a display in use
+# that has no lock file here (one from another container or mount namespace)
+# is never taken over. Fails, naming the reason, when it cannot start.
 start_xvfb() {
-   for n in $(seq 90 140); do
-      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-      Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-      XVFB_PID=$!
-      export DISPLAY=":$n"
-      for _ in $(seq 50); do
-         xdpyinfo >/dev/null 2>&1 && return 0
-         sleep 0.1
-      done
-      kill "$XVFB_PID" 2>/dev/null
+   local log="$E2E_TMP/xvfb.log" out="$E2E_TMP/xvfb.display" n=""
+   Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$out" >"$log" 2>&1 &
+   XVFB_PID=$!
+   for _ in $(seq 100); do
+      # The number is written with a newline once the server takes clients.
+      [ "$(tail -c 1 "$out")" = "" ] && [ -s "$out" ] && { n=$(cat "$out"); break; }
+      kill -0 "$XVFB_PID" 2>/dev/null ||
+         fail "Xvfb could not start: $(tail -5 "$log")"
+      sleep 0.1
    done
-   fail "could not start Xvfb"
+   [ -n "$n" ] || fail "Xvfb named no display within 10 seconds: $(tail -5 "$log")"
+   export DISPLAY=":$n"
+   xdpyinfo >/dev/null 2>&1 || fail "Xvfb's display $DISPLAY does not answer"
+   note "Xvfb on display $DISPLAY"
 }
 
 # A fresh working directory with the assets; extra arguments are files to leave out.
@@ -67,20 +73,21 @@ start_game() {
    sleep 0.5
 }
 
-# wait_exit SECONDS: waits for the game to end; prints its exit status.
+# wait_exit SECONDS: waits for the game to end and leaves its exit status in
+# GAME_RC ("timeout" when it is still running). Called in the shell that
+# started the game, not in a $(...) subshell, which could not wait for it.
 wait_exit() {
    local limit="$1"
+   GAME_RC="timeout"
    for _ in $(seq $((limit * 10))); do
       if ! kill -0 "$GAME_PID" 2>/dev/null; then
          wait "$GAME_PID"
-         local rc=$?
+         GAME_RC=$?
          GAME_PID=""
-         echo "$rc"
          return 0
       fi
       sleep 0.1
    done
-   echo "timeout"
 }
 
 stop_game() {

@@ -16,6 +16,7 @@ done
 export ASAN_OPTIONS=detect_leaks=0
 E2E_TMP=$(mktemp -d)
 trap cleanup EXIT
+trap 'exit 1' INT TERM   # so that the cleanup runs then too
 start_xvfb
 
 for scenario in "$HERE"/scenario_*.sh; do

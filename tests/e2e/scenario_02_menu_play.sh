@@ -61,5 +61,5 @@ menu_shown "$dir/back.png" || fail "ESC did not return to the menu"
 [ -e "$dir/highscore" ] && [ "$(od -An -tx1 "$dir/highscore" | tr -d ' ')" = "0000012c" ] ||
    fail "leaving a game changed the score file"
 press Escape
-rc=$(wait_exit 10)
-[ "$rc" = 0 ] || fail "ESC in the menu: exit status $rc, not 0"
+wait_exit 10
+[ "$GAME_RC" = 0 ] || fail "ESC in the menu: exit status $GAME_RC, not 0"
