@@ -1,6 +1,7 @@
 # Helpers for driving the real program under Xvfb: start it in a scratch
-# directory holding the assets, send keys with xdotool, read screenshots back.
-# Sourced by run.sh; every function fails loudly with a message.
+# directory holding the assets, send keys with xdotool, read screenshots back,
+# hear its sound through a capture file. Sourced by run.sh; every function
+# fails loudly with a message.
 
 E2E_TMP=""
 XVFB_PID=""
@@ -8,6 +9,8 @@ GAME_PID=""
 GAME_WIN=""
 GAME_DIR=""
 GAME_RC=""
+SOUND=""
+NO_SOUND_HOME=""
 
 fail() {
    echo "e2e: FAIL: $*" >&2
@@ -45,6 +48,33 @@ start_xvfb() {
    note "Xvfb on display $DISPLAY"
 }
 
+# Everything runs with HOME in the scratch directory, so that no user's own
+# configuration (the library's, ALSA's) is read or changed. Its .asoundrc
+# makes ALSA's default device the file plugin over the null device: what the
+# library's mixer plays lands in $SOUND, raw, as fast as the library's sound
+# thread writes it (the null device keeps no time). NO_SOUND_HOME's makes the
+# default device a card that does not exist: the library finds no device.
+make_homes() {
+   SOUND="$E2E_TMP/sound.raw"
+   NO_SOUND_HOME="$E2E_TMP/home-no-sound"
+   mkdir "$E2E_TMP/home" "$NO_SOUND_HOME"
+   printf 'pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$SOUND" \
+      >"$E2E_TMP/home/.asoundrc"
+   printf 'pcm.!default { type hw card 99 }\n' >"$NO_SOUND_HOME/.asoundrc"
+   export HOME="$E2E_TMP/home"
+   unset XDG_CONFIG_HOME ALSA_CONFIG_PATH
+}
+
+# sound_size: the bytes of sound output captured so far.
+sound_size() {
+   stat -c %s "$SOUND" 2>/dev/null || echo 0
+}
+
+# silent FROM TO: the capture holds only silence between the two byte
+# offsets. heard SAMPLE FROM TO: the first sound that starts there is SAMPLE.
+silent() { "$SOUND_CHECK" silent "$SOUND" "$@"; }
+heard() { "$SOUND_CHECK" heard "$SOUND" "$@"; }
+
 # A fresh working directory with the assets; extra arguments are files to leave out.
 make_workdir() {
    local src="$1"; shift
@@ -59,6 +89,7 @@ make_workdir() {
 start_game() {
    local bin="$1" dir="$2"
    GAME_DIR="$dir"
+   rm -f "$SOUND"
    (cd "$dir" && exec "$bin" >"$dir/stdout.log" 2>"$dir/stderr.log") &
    GAME_PID=$!
    GAME_WIN=""
@@ -186,6 +217,13 @@ wait_for_colour() {
       sleep 0.5
    done
    return 1
+}
+
+# bullets_shown FILE: the player's bullets are on the screen.
+bullets_shown() {
+   local r g b
+   IFS=, read -r r g b <<<"$(asset_pixel "$SRC/images/bullet2.tga" 6 6)"
+   [ "$(count_colour "$1" 0 0 640 440 "$r" "$g" "$b" 20)" -gt 3 ]
 }
 
 # The menu panel or the HUD panel is on the screen.
