@@ -377,11 +377,10 @@ bool parse(int argc, char** argv, Options& o)
          return bad_argument(a + " needs a value");
       const char* value = valued ? argv[++i] : "";
       unsigned long long n = 0;
-      if ((a == "--seed" && !whole_number(value, 0, MAX_SEED, n)) ||
-          (a == "--ticks" && !whole_number(value, 0, MAX_TICKS, n)))
-         return bad_argument(a + " must be " +
-                             range_text(0, a == "--seed" ? MAX_SEED : MAX_TICKS) + ", not '" +
-                             value + "'");
+      unsigned long long high = a == "--seed" ? MAX_SEED : MAX_TICKS;
+      bool number = a == "--seed" || a == "--ticks";
+      if (number && !whole_number(value, 0, high, n))
+         return bad_argument(a + " must be " + range_text(0, high) + ", not '" + value + "'");
       if (a == "--seed")
          o.seed = static_cast<unsigned>(n);
       else if (a == "--ticks")

@@ -5,16 +5,20 @@
 # with an error before the session, and writes no score file anywhere.
 # Usage: scratch.sh RUNNER SOURCE_DIR
 set -u
-runner=$(readlink -f "$1") src=$(readlink -f "$2")
+src=$(readlink -f "$2")
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
 
 # The assets are copied, and the runner started from a directory of its own,
-# so that a score file written beside either shows.
+# so that a score file written beside either shows. The runner and the script
+# are copied too, for an ordinary user to reach wherever the tree lies.
 mkdir "$work/assets" "$work/cwd"
 cp -r "$src/images" "$src/sounds" "$work/assets/"
+cp "$1" "$work/session_runner"
+cp "$src/tests/session/script.txt" "$work/script.txt"
+runner="$work/session_runner"
 cd "$work/cwd" || exit 1
 no_score_files() {  # no_score_files CASE
    local d f
@@ -34,7 +38,7 @@ empty_soon() {  # empty_soon DIR: nothing left in DIR within ten seconds
 }
 # The scripted session ends a rocket game (which writes rocketscore) within
 # its 3,000 ticks, then idles in the menu.
-session=(--assets "$work/assets" --script "$src/tests/session/script.txt")
+session=(--assets "$work/assets" --script "$work/script.txt")
 
 mkdir "$work/tmp"
 out=$(TMPDIR="$work/tmp" "$runner" "${session[@]}" --ticks 3000)
