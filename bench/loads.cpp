@@ -24,7 +24,8 @@ void bench_start()
    // Score files of the benchmarked game overs, if any, go to /tmp.
    if (chdir("/tmp") != 0)
       perror("/tmp");
-   start_world(1);
+   if (!start_world(1))
+      exit(2);
    // One frame of play first: what the drawing makes once and keeps (the
    // HUD's run-length sprite) is not a cost of every frame.
    prepare(Load::QUIET);

@@ -52,13 +52,13 @@ int startup();
 // For the session runner and the benchmarks: the library with no system
 // driver, memory bitmaps for the screen and the back buffer, and the assets
 // of the working directory. False (with a message) when an image is missing.
-bool start_headless();
+[[nodiscard]] bool start_headless();
 
 // The start-up steps after loading: the score files, the seeding of the
 // random generator, the background's phase field and colours, its first
 // painting and the ship's first colouring. False (with a message) when the
 // ship's plain copy could not be made.
-bool start_world(unsigned seed);
+[[nodiscard]] bool start_world(unsigned seed);
 
 // One logic tick: the prologue, then the menu or the play tick.
 // Returns false when the menu ends the program.

@@ -1,16 +1,17 @@
 #include "support.h"
 
 #include "draw.h"
+#include "scratch_dir.h"
 #include "sound.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
-#include <vector>
 
 void init_headless()
 {
@@ -38,25 +39,17 @@ void load_assets()
    ASSERT_TRUE(missing_sounds.empty()) << missing_sounds.front();
 }
 
-static std::vector<std::string> temp_dirs;
-
-static void remove_temp_dirs()
-{
-   for (const std::string& d : temp_dirs)
-      std::filesystem::remove_all(d);
-}
-
 std::string enter_temp_dir()
 {
-   char pattern[] = "/tmp/vextora-test-XXXXXX";
-   const char* dir = mkdtemp(pattern);
-   EXPECT_NE(dir, nullptr);
-   if (!dir)
-      return "";
-   if (temp_dirs.empty())
-      atexit(remove_temp_dirs);
-   temp_dirs.push_back(dir);
-   EXPECT_EQ(chdir(dir), 0);
+   std::string dir = make_scratch_dir("vextora-test");
+   if (dir.empty()) {
+      // Going on would write the test's files into the source tree.
+      const char* why = strerror(errno);
+      fprintf(stderr, "cannot make a scratch directory under %s: %s\n", scratch_base().c_str(),
+              why);
+      abort();
+   }
+   EXPECT_EQ(chdir(dir.c_str()), 0);
    return dir;
 }
 

@@ -15,7 +15,9 @@ void fake_screen();
 // Loads the committed images and samples (tests run from the source tree).
 void load_assets();
 
-// Changes into a fresh empty directory for tests that write files; returns it.
+// Changes into a fresh empty directory for tests that write files and returns
+// it: under $TMPDIR (else /tmp), removed when the test process ends, however
+// it ends.
 std::string enter_temp_dir();
 
 // Writes bytes to a file, for the score-file tests.

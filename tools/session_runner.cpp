@@ -5,6 +5,14 @@
 //   session_runner [--seed N] [--ticks N] [--script FILE] [--check-lists]
 //                  [--assets DIR] [--quiet]
 //
+// --seed takes 0 to 4294967295, --ticks 0 to 1000000000, each number whole
+// (digits only). The script must be a regular file of lines "TICKS INPUTS"
+// (TICKS from 1 to 1000000000; INPUTS '-' or names joined by commas, each at
+// most once; at most 256 characters a line; '#' starts a comment line). A
+// bad argument or script line is reported (with the file and line number)
+// and the session does not start: status 2, as when the scratch directory for
+// the score files cannot be made under $TMPDIR (else /tmp).
+//
 // The same seed and the same input give the same digest in every build.
 // --check-lists verifies after every tick that each entity list's head, tail
 // and links agree, and stops with status 3 at the first list that does not.
@@ -15,17 +23,20 @@
 #include "main.h"
 #include "player.h"
 #include "powerup.h"
+#include "scratch_dir.h"
 #include "sound.h"
 #include "sparks.h"
 
+#include <cerrno>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -71,38 +82,140 @@ struct Run {
    Held held;
 };
 
-// A script: one run per line, "TICKS NAME,NAME,..." ('-' for nothing held).
+// ---- Numbers, arguments and script lines -------------------------------------
+
+constexpr unsigned long long MAX_TICKS = 1000000000;  // over 200 days of play
+constexpr unsigned long long MAX_SEED = 4294967295;    // what srandom takes
+// A script line is a count and at most every input name: far below this. A
+// longer one is refused rather than read on without end.
+constexpr size_t MAX_LINE = 256;
+
+// The whole of TEXT as a number from LOW to HIGH: digits only, no sign, no
+// blanks, nothing after them.
+bool whole_number(const std::string& text, unsigned long long low, unsigned long long high,
+                  unsigned long long& value)
+{
+   const char* end = text.data() + text.size();
+   auto [stop, error] = std::from_chars(text.data(), end, value);
+   return !text.empty() && error == std::errc() && stop == end && value >= low && value <= high;
+}
+
+std::string range_text(unsigned long long low, unsigned long long high)
+{
+   return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
+// The inputs of a run: '-' for none, or names joined by commas, each once.
+// Returns what is wrong, or "".
+std::string parse_inputs(const std::string& list, Held& held)
+{
+   held = 0;
+   if (list == "-")
+      return "";
+   std::string name;
+   std::istringstream names(list + ",");
+   while (std::getline(names, name, ',')) {
+      if (name.empty())
+         return "an empty input name in '" + list + "'";
+      int i = 0;
+      while (i < INPUTS && name != input_names[i])
+         ++i;
+      if (i == INPUTS) {
+         std::string known;
+         for (const char* n : input_names)
+            known += std::string(" ") + n;
+         return "unknown input '" + name + "' (the inputs are" + known + ", or - for none)";
+      }
+      if (has(held, static_cast<Input>(i)))
+         return "input '" + name + "' given twice";
+      held |= 1u << i;
+   }
+   return "";
+}
+
+// A script line: "TICKS INPUTS", blanks between and around. Blank lines and
+// lines whose first word starts with '#' are comments (RUN.ticks stays 0).
+// Returns what is wrong, or "".
+std::string parse_line(const std::string& line, Run& run)
+{
+   std::istringstream in(line);
+   std::vector<std::string> words;
+   for (std::string w; in >> w;)
+      words.push_back(w);
+   run = Run{0, 0};
+   if (words.empty() || words[0][0] == '#')
+      return "";
+   unsigned long long ticks;
+   if (!whole_number(words[0], 1, MAX_TICKS, ticks))
+      return "the tick count must be " + range_text(1, MAX_TICKS) + ", not '" + words[0] + "'";
+   if (words.size() < 2)
+      return "no inputs after the tick count (- for none)";
+   if (words.size() > 2)
+      return "'" + words[2] + "' after the inputs";
+   Held held;
+   std::string wrong = parse_inputs(words[1], held);
+   if (wrong.empty())
+      run = Run{static_cast<int>(ticks), held};
+   return wrong;
+}
+
+bool script_error(const char* path, int line, const std::string& what)
+{
+   if (line > 0)
+      fprintf(stderr, "session_runner: %s:%d: %s\n", path, line, what.c_str());
+   else
+      fprintf(stderr, "session_runner: %s: %s\n", path, what.c_str());
+   return false;
+}
+
+// The next line of F without its newline into LINE; false at the end of the
+// file or when the line is longer than MAX_LINE (TOO_LONG set).
+bool next_line(FILE* f, std::string& line, bool& too_long)
+{
+   line.clear();
+   int c;
+   while ((c = getc(f)) != EOF && c != '\n') {
+      if (line.size() == MAX_LINE) {
+         too_long = true;
+         return false;
+      }
+      line += static_cast<char>(c);
+   }
+   return c == '\n' || !line.empty();
+}
+
+// A script: one run per line. Any fault in it is reported with the file, the
+// line and what is wrong; the session does not start.
 bool read_script(const char* path, std::vector<Run>& runs)
 {
-   std::ifstream in(path);
-   if (!in)
-      return false;
-   std::string line;
-   while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#')
-         continue;
-      std::istringstream words(line);
-      Run r{0, 0};
-      std::string names;
-      if (!(words >> r.ticks) || r.ticks < 0)
-         return false;
-      words >> names;
-      std::istringstream list(names);
-      std::string name;
-      while (std::getline(list, name, ',')) {
-         if (name.empty() || name == "-")
-            continue;
-         int i = 0;
-         while (i < INPUTS && name != input_names[i])
-            ++i;
-         if (i == INPUTS) {
-            fprintf(stderr, "session_runner: unknown input '%s'\n", name.c_str());
-            return false;
-         }
-         r.held |= 1u << i;
-      }
-      runs.push_back(r);
+   struct stat st;
+   if (stat(path, &st) != 0)
+      return script_error(path, 0, strerror(errno));
+   if (!S_ISREG(st.st_mode))
+      return script_error(path, 0, "not a regular file");
+   FILE* f = fopen(path, "rb");
+   if (!f)
+      return script_error(path, 0, strerror(errno));
+   std::string line, wrong;
+   bool too_long = false;
+   int number = 0;
+   while (wrong.empty() && next_line(f, line, too_long)) {
+      ++number;
+      Run run;
+      wrong = parse_line(line, run);
+      if (run.ticks > 0)
+         runs.push_back(run);
    }
+   if (too_long) {
+      ++number;
+      wrong = "longer than " + std::to_string(MAX_LINE) + " characters";
+   }
+   bool failed = ferror(f);
+   fclose(f);
+   if (!wrong.empty())
+      return script_error(path, number, wrong);
+   if (failed)
+      return script_error(path, 0, "read error");
    return true;
 }
 
@@ -243,37 +356,45 @@ struct Options {
    bool quiet = false;
 };
 
-bool parse(int argc, char** argv, Options& o)
+bool bad_argument(const std::string& what)
 {
-   for (int i = 1; i < argc; ++i) {
-      std::string a = argv[i];
-      bool more = i + 1 < argc;
-      if (a == "--seed" && more)
-         o.seed = static_cast<unsigned>(strtoul(argv[++i], nullptr, 10));
-      else if (a == "--ticks" && more)
-         o.ticks = strtol(argv[++i], nullptr, 10);
-      else if (a == "--script" && more)
-         o.script = argv[++i];
-      else if (a == "--assets" && more)
-         o.assets = argv[++i];
-      else if (a == "--check-lists")
-         o.check_lists = true;
-      else if (a == "--quiet")
-         o.quiet = true;
-      else
-         return false;
-   }
-   return o.ticks >= 0;
+   fprintf(stderr, "session_runner: %s\n", what.c_str());
+   return false;
 }
 
-// Score files go to a scratch directory of the session's own.
-std::string enter_scratch_dir()
+// Every option at most once, every number whole and in range.
+bool parse(int argc, char** argv, Options& o)
 {
-   char pattern[] = "/tmp/vextora-session-XXXXXX";
-   const char* dir = mkdtemp(pattern);
-   if (!dir || chdir(dir) != 0)
-      return "";
-   return dir;
+   std::set<std::string> seen;
+   for (int i = 1; i < argc; ++i) {
+      std::string a = argv[i];
+      bool valued = a == "--seed" || a == "--ticks" || a == "--script" || a == "--assets";
+      if (!valued && a != "--check-lists" && a != "--quiet")
+         return bad_argument("unknown argument '" + a + "'");
+      if (!seen.insert(a).second)
+         return bad_argument(a + " given twice");
+      if (valued && i + 1 == argc)
+         return bad_argument(a + " needs a value");
+      const char* value = valued ? argv[++i] : "";
+      unsigned long long n = 0;
+      unsigned long long high = a == "--seed" ? MAX_SEED : MAX_TICKS;
+      bool number = a == "--seed" || a == "--ticks";
+      if (number && !whole_number(value, 0, high, n))
+         return bad_argument(a + " must be " + range_text(0, high) + ", not '" + value + "'");
+      if (a == "--seed")
+         o.seed = static_cast<unsigned>(n);
+      else if (a == "--ticks")
+         o.ticks = static_cast<long>(n);
+      else if (a == "--script")
+         o.script = value;
+      else if (a == "--assets")
+         o.assets = value;
+      else if (a == "--check-lists")
+         o.check_lists = true;
+      else
+         o.quiet = true;
+   }
+   return true;
 }
 
 }  // namespace
@@ -287,8 +408,15 @@ int main(int argc, char** argv)
       return 2;
    }
    std::vector<Run> script;
-   if (o.script && !read_script(o.script, script)) {
-      fprintf(stderr, "session_runner: cannot read the script %s\n", o.script);
+   if (o.script && !read_script(o.script, script))
+      return 2;
+   // The score files of a session's game overs go to a scratch directory of
+   // its own, never into the assets directory.
+   std::string scratch = make_scratch_dir("vextora-session");
+   if (scratch.empty()) {
+      const char* why = strerror(errno);
+      fprintf(stderr, "session_runner: cannot make a scratch directory under %s: %s\n",
+              scratch_base().c_str(), why);
       return 2;
    }
    if (chdir(o.assets) != 0) {
@@ -297,8 +425,12 @@ int main(int argc, char** argv)
    }
    if (!start_headless())
       return 2;
-   std::string scratch = enter_scratch_dir();
-   start_world(o.seed);
+   if (chdir(scratch.c_str()) != 0) {
+      fprintf(stderr, "session_runner: cannot enter %s\n", scratch.c_str());
+      return 2;
+   }
+   if (!start_world(o.seed))
+      return 2;
 
    Stream stream{0x9E3779B97F4A7C15ull ^ o.seed};
    size_t next_run = 0;
@@ -334,8 +466,6 @@ int main(int argc, char** argv)
              list_length(spark_list), list_length(powerup_list));
    printf("digest %016" PRIx64 "\n", digest());
 
-   if (!scratch.empty())
-      std::filesystem::remove_all(scratch);
    destroy_bitmap(screen);
    screen = nullptr;
    return status;

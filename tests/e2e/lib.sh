@@ -1,12 +1,16 @@
 # Helpers for driving the real program under Xvfb: start it in a scratch
-# directory holding the assets, send keys with xdotool, read screenshots back.
-# Sourced by run.sh; every function fails loudly with a message.
+# directory holding the assets, send keys with xdotool, read screenshots back,
+# hear its sound through a capture file. Sourced by run.sh; every function
+# fails loudly with a message.
 
 E2E_TMP=""
 XVFB_PID=""
 GAME_PID=""
 GAME_WIN=""
 GAME_DIR=""
+GAME_RC=""
+SOUND=""
+NO_SOUND_HOME=""
 
 fail() {
    echo "e2e: FAIL: $*" >&2
@@ -24,20 +28,52 @@ cleanup() {
    return 0
 }
 
+# Xvfb picks a free display itself (-displayfd), so that a display in use
+# that has no lock file here (one from another container or mount namespace)
+# is never taken over. Fails, naming the reason, when it cannot start.
 start_xvfb() {
-   for n in $(seq 90 140); do
-      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-      Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-      XVFB_PID=$!
-      export DISPLAY=":$n"
-      for _ in $(seq 50); do
-         xdpyinfo >/dev/null 2>&1 && return 0
-         sleep 0.1
-      done
-      kill "$XVFB_PID" 2>/dev/null
+   local log="$E2E_TMP/xvfb.log" out="$E2E_TMP/xvfb.display" n=""
+   Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$out" >"$log" 2>&1 &
+   XVFB_PID=$!
+   for _ in $(seq 100); do
+      # The number is written with a newline once the server takes clients.
+      [ "$(tail -c 1 "$out")" = "" ] && [ -s "$out" ] && { n=$(cat "$out"); break; }
+      kill -0 "$XVFB_PID" 2>/dev/null ||
+         fail "Xvfb could not start: $(tail -5 "$log")"
+      sleep 0.1
    done
-   fail "could not start Xvfb"
+   [ -n "$n" ] || fail "Xvfb named no display within 10 seconds: $(tail -5 "$log")"
+   export DISPLAY=":$n"
+   xdpyinfo >/dev/null 2>&1 || fail "Xvfb's display $DISPLAY does not answer"
+   note "Xvfb on display $DISPLAY"
 }
+
+# Everything runs with HOME in the scratch directory, so that no user's own
+# configuration (the library's, ALSA's) is read or changed. Its .asoundrc
+# makes ALSA's default device the file plugin over the null device: what the
+# library's mixer plays lands in $SOUND, raw, as fast as the library's sound
+# thread writes it (the null device keeps no time). NO_SOUND_HOME's makes the
+# default device a card that does not exist: the library finds no device.
+make_homes() {
+   SOUND="$E2E_TMP/sound.raw"
+   NO_SOUND_HOME="$E2E_TMP/home-no-sound"
+   mkdir "$E2E_TMP/home" "$NO_SOUND_HOME"
+   printf 'pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$SOUND" \
+      >"$E2E_TMP/home/.asoundrc"
+   printf 'pcm.!default { type hw card 99 }\n' >"$NO_SOUND_HOME/.asoundrc"
+   export HOME="$E2E_TMP/home"
+   unset XDG_CONFIG_HOME ALSA_CONFIG_PATH
+}
+
+# sound_size: the bytes of sound output captured so far.
+sound_size() {
+   stat -c %s "$SOUND" 2>/dev/null || echo 0
+}
+
+# silent FROM TO: the capture holds only silence between the two byte
+# offsets. heard SAMPLE FROM TO: the first sound that starts there is SAMPLE.
+silent() { "$SOUND_CHECK" silent "$SOUND" "$@"; }
+heard() { "$SOUND_CHECK" heard "$SOUND" "$@"; }
 
 # A fresh working directory with the assets; extra arguments are files to leave out.
 make_workdir() {
@@ -53,6 +89,7 @@ make_workdir() {
 start_game() {
    local bin="$1" dir="$2"
    GAME_DIR="$dir"
+   rm -f "$SOUND"
    (cd "$dir" && exec "$bin" >"$dir/stdout.log" 2>"$dir/stderr.log") &
    GAME_PID=$!
    GAME_WIN=""
@@ -67,20 +104,21 @@ start_game() {
    sleep 0.5
 }
 
-# wait_exit SECONDS: waits for the game to end; prints its exit status.
+# wait_exit SECONDS: waits for the game to end and leaves its exit status in
+# GAME_RC ("timeout" when it is still running). Called in the shell that
+# started the game, not in a $(...) subshell, which could not wait for it.
 wait_exit() {
    local limit="$1"
+   GAME_RC="timeout"
    for _ in $(seq $((limit * 10))); do
       if ! kill -0 "$GAME_PID" 2>/dev/null; then
          wait "$GAME_PID"
-         local rc=$?
+         GAME_RC=$?
          GAME_PID=""
-         echo "$rc"
          return 0
       fi
       sleep 0.1
    done
-   echo "timeout"
 }
 
 stop_game() {
@@ -179,6 +217,13 @@ wait_for_colour() {
       sleep 0.5
    done
    return 1
+}
+
+# bullets_shown FILE: the player's bullets are on the screen.
+bullets_shown() {
+   local r g b
+   IFS=, read -r r g b <<<"$(asset_pixel "$SRC/images/bullet2.tga" 6 6)"
+   [ "$(count_colour "$1" 0 0 640 440 "$r" "$g" "$b" 20)" -gt 3 ]
 }
 
 # The menu panel or the HUD panel is on the screen.

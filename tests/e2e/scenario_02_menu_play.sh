@@ -34,6 +34,9 @@ press Up
 shot "$dir/up.png"
 is_grey "$(bar_colour "$dir/up.png" 0)" && fail "UP did not highlight the first item again"
 
+# The library's mixer has written to the device since start-up, silence only.
+silent 0 "$(sound_size)" || fail "the menu is not silent"
+
 press Return
 sleep 0.3
 shot "$dir/play.png"
@@ -43,17 +46,22 @@ menu_shown "$dir/play.png" && fail "the menu panel is still shown in play"
 # Exhaust sparks are white and yellow; nothing else in the world is that bright.
 bright() { count_colour "$1" 0 30 640 410 255 255 200 60; }  # below the rate lines
 [ "$(bright "$dir/play.png")" -lt 20 ] || fail "bright pixels before any thrust"
+from=$(sound_size)
 xdotool keydown --window "$GAME_WIN" Up Shift_L
-sleep 0.6
+sleep 0.3
+soon=$(sound_size)
+sleep 0.3
 xdotool keydown --window "$GAME_WIN" Left
 sleep 0.3
 shot "$dir/fly.png"
 xdotool keyup --window "$GAME_WIN" Up Shift_L Left
 [ "$(bright "$dir/fly.png")" -gt 20 ] || fail "no exhaust sparks while thrusting"
-bullet=$(asset_pixel "$SRC/images/bullet2.tga" 6 6)
-IFS=, read -r br bg_ bb <<<"$bullet"
-[ "$(count_colour "$dir/fly.png" 0 0 640 440 "$br" "$bg_" "$bb" 20)" -gt 3 ] ||
-   fail "no bullets on screen while firing"
+bullets_shown "$dir/fly.png" || fail "no bullets on screen while firing"
+# The shot is heard within 0.3 seconds of the press, and it is the shot
+# sample's waveform, which the check tells from any other of the samples.
+heard "$SRC/sounds/shoot.wav" "$from" "$soon" || fail "the first shot was not heard at once as the shot sample"
+heard "$SRC/sounds/enemyshoot.wav" "$from" "$soon" 2>/dev/null &&
+   fail "the shot was taken for the enemy's shot sample"
 
 press Escape
 shot "$dir/back.png"
@@ -61,5 +69,5 @@ menu_shown "$dir/back.png" || fail "ESC did not return to the menu"
 [ -e "$dir/highscore" ] && [ "$(od -An -tx1 "$dir/highscore" | tr -d ' ')" = "0000012c" ] ||
    fail "leaving a game changed the score file"
 press Escape
-rc=$(wait_exit 10)
-[ "$rc" = 0 ] || fail "ESC in the menu: exit status $rc, not 0"
+wait_exit 10
+[ "$GAME_RC" = 0 ] || fail "ESC in the menu: exit status $GAME_RC, not 0"

@@ -42,5 +42,5 @@ shows_text "$dir/over.png" 176 348 "Best rocket game: $score" ||
    fail "the menu's best rocket line does not show $score"
 [ -e "$dir/highscore" ] && fail "the rocket game wrote highscore"
 press Escape
-rc=$(wait_exit 10)
-[ "$rc" = 0 ] || fail "ESC in the menu: exit status $rc, not 0"
+wait_exit 10
+[ "$GAME_RC" = 0 ] || fail "ESC in the menu: exit status $GAME_RC, not 0"

@@ -26,5 +26,5 @@ done
 press Escape
 sleep 0.3
 press Escape
-rc=$(wait_exit 10)
-[ "$rc" = 0 ] || fail "ESC in the menu: exit status $rc, not 0"
+wait_exit 10
+[ "$GAME_RC" = 0 ] || fail "ESC in the menu: exit status $GAME_RC, not 0"
