@@ -38,12 +38,14 @@ static std::string link_text(const std::string& link)
    return fs::read_symlink(link, ec).string();
 }
 
-static mode_t mode_of(const std::string& path)
+static struct stat stat_of(const std::string& path)
 {
    struct stat st {};
    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
-   return st.st_mode & 07777;
+   return st;
 }
+
+static mode_t mode_of(const std::string& path) { return stat_of(path).st_mode & 07777; }
 
 TEST(ScoreFiles, MissingFilesGiveZero)
 {
@@ -317,12 +319,10 @@ TEST_P(ScoreFileUnwritable, ChangesNothing)
       const std::string ten_thousand("\x00\x00\x27\x10", 4);
       write_file("highscore", ten_thousand);
       ASSERT_EQ(chmod("highscore", GetParam()), 0);
-      struct stat before {};
-      ASSERT_EQ(stat("highscore", &before), 0);
+      struct stat before = stat_of("highscore");
       load_highscore();
       save_normal(369);
-      struct stat after {};
-      ASSERT_EQ(stat("highscore", &after), 0);
+      struct stat after = stat_of("highscore");
       EXPECT_EQ(after.st_ino, before.st_ino);
       EXPECT_EQ(after.st_mode, before.st_mode);
       EXPECT_EQ(after.st_uid, before.st_uid);
@@ -410,11 +410,9 @@ TEST(ScoreFiles, HardLinkedFileIsWrittenInPlace)
    enter_temp_dir();
    write_file("highscore", std::string("\x00\x00\x00\x07 and more", 13));
    ASSERT_EQ(link("highscore", "other"), 0);
-   struct stat before {};
-   ASSERT_EQ(stat("highscore", &before), 0);
+   struct stat before = stat_of("highscore");
    save_normal(99);
-   struct stat after {};
-   ASSERT_EQ(stat("highscore", &after), 0);
+   struct stat after = stat_of("highscore");
    EXPECT_EQ(after.st_ino, before.st_ino);
    EXPECT_EQ(read_file("highscore"), NINETY_NINE);
    EXPECT_EQ(read_file("other"), NINETY_NINE);
@@ -432,11 +430,9 @@ TEST(ScoreFiles, ReplacementKeepsTheOwner)
    if (geteuid() == 0) {
       ASSERT_EQ(chown("highscore", 65534, 65534), 0);
    }
-   struct stat before {};
-   ASSERT_EQ(stat("highscore", &before), 0);
+   struct stat before = stat_of("highscore");
    save_normal(99);
-   struct stat after {};
-   ASSERT_EQ(stat("highscore", &after), 0);
+   struct stat after = stat_of("highscore");
    EXPECT_EQ(after.st_uid, before.st_uid);
    EXPECT_EQ(after.st_gid, before.st_gid);
    EXPECT_EQ(after.st_mode, before.st_mode);
@@ -448,12 +444,10 @@ TEST(ScoreFiles, FileOfSomeoneElsesIsWrittenWhereItStands)
    enter_temp_dir();
    write_file("highscore", SEVEN);
    ASSERT_EQ(chmod("highscore", 0666), 0);
-   struct stat before {};
-   ASSERT_EQ(stat("highscore", &before), 0);
+   struct stat before = stat_of("highscore");
    as_ordinary_user([&] {
       save_normal(99);
-      struct stat after {};
-      ASSERT_EQ(stat("highscore", &after), 0);
+      struct stat after = stat_of("highscore");
       EXPECT_EQ(after.st_ino, before.st_ino);
       EXPECT_EQ(after.st_uid, before.st_uid);
       EXPECT_EQ(after.st_mode, before.st_mode);
