@@ -4,6 +4,11 @@
 #include "angles.h"
 #include "list.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 BULLET* bullet_list = nullptr;
 BULLET* last_bullet = nullptr;
 
@@ -17,62 +22,147 @@ void del_bullet(BULLET* b)
    list_remove(bullet_list, last_bullet, b);
 }
 
-// A volley's bullets all carry the heading they were fired at, so a frame
-// turns the same small sprite to the same few angles again and again. The
-// turned image at a whole-pixel corner is the same wherever it is drawn, so
-// each (sprite, angle) is turned once into a transparent square and then
-// copied; near the frame's edge, where the library would clip while it
-// turns, the bullet is turned as before.
-struct TurnedImage {
-   BITMAP* sprite;
-   fixed angle;
-   BITMAP* image;    // the turned sprite on a transparent square
-   RLE_SPRITE* rle;  // the same as a run-length sprite, cheap to copy
-};
-constexpr int TURNED_CACHE = 64;
-static TurnedImage turned[TURNED_CACHE];
+// A volley's bullets all carry the heading they were fired at, and most
+// enemies spin by whole steps from a whole heading, so a frame turns the same
+// few sprites to the same whole angles again and again. The turned image at a
+// whole-pixel corner is the same wherever it is drawn, so each sprite is
+// turned once per whole angle, its opaque pixels kept as spans, and then
+// copied. Every whole angle of a sprite has a slot of its own, so no image
+// ever pushes out another. An angle with a fraction (a bearing) changes from
+// tick to tick and is turned as before, as is a sprite near the frame's edge,
+// where the library clips while it turns.
+namespace {
 
-static int margin_for(const BITMAP* sprite)
+struct Span {
+   int16_t row, col, len;  // from the unturned sprite's corner
+};
+
+struct KeptTurn {
+   bool made = false;
+   std::vector<Span> spans;
+   std::vector<uint16_t> pixels;  // the spans' pixels, one after another
+};
+
+constexpr int WHOLE_ANGLES = 256;
+
+struct SpriteTurns {
+   BITMAP* sprite;
+   int w, h;
+   KeptTurn turn[WHOLE_ANGLES];
+};
+
+// The game turns a dozen sprites; a test or a caller with more than this
+// many gets the library's turn for the rest rather than unbounded memory.
+constexpr size_t KEPT_SPRITES = 32;
+std::vector<std::unique_ptr<SpriteTurns>> kept;
+long turns_made = 0;
+
+int margin_for(const BITMAP* sprite)
 {
    // Half the diagonal beyond each side, and a pixel to spare.
    int side = sprite->w > sprite->h ? sprite->w : sprite->h;
    return side / 2 + 1;
 }
 
-static RLE_SPRITE* turned_image(BITMAP* sprite, fixed angle)
+SpriteTurns* turns_of(BITMAP* sprite)
+{
+   for (auto& k : kept)
+      if (k->sprite == sprite && k->w == sprite->w && k->h == sprite->h)
+         return k.get();
+   if (kept.size() >= KEPT_SPRITES)
+      return nullptr;
+   kept.push_back(std::make_unique<SpriteTurns>());
+   SpriteTurns* k = kept.back().get();
+   k->sprite = sprite;
+   k->w = sprite->w;
+   k->h = sprite->h;
+   return k;
+}
+
+// A transparent square that the sprite is turned onto, kept between misses
+// and grown for a larger sprite.
+BITMAP* scratch_for(int side)
+{
+   static BITMAP* scratch = nullptr;
+   if (!scratch || scratch->w < side) {
+      if (scratch)
+         destroy_bitmap(scratch);
+      scratch = create_bitmap_ex(16, side, side);
+   }
+   set_clip_rect(scratch, 0, 0, side - 1, side - 1);
+   return scratch;
+}
+
+void make_turn(KeptTurn& k, BITMAP* sprite, fixed angle)
+{
+   int m = margin_for(sprite);
+   int w = sprite->w + 2 * m, h = sprite->h + 2 * m;
+   BITMAP* square = scratch_for(w > h ? w : h);
+   const uint16_t mask = static_cast<uint16_t>(bitmap_mask_color(square));
+   clear_to_color(square, mask);
+   turn_sprite(square, sprite, m, m, angle);
+   for (int y = 0; y < h; ++y) {
+      const uint16_t* p = reinterpret_cast<const uint16_t*>(square->line[y]);
+      for (int x = 0; x < w;) {
+         if (p[x] == mask) {
+            ++x;
+            continue;
+         }
+         int start = x;
+         while (x < w && p[x] != mask)
+            ++x;
+         k.spans.push_back(Span{static_cast<int16_t>(y - m), static_cast<int16_t>(start - m),
+                                static_cast<int16_t>(x - start)});
+         k.pixels.insert(k.pixels.end(), p + start, p + x);
+      }
+   }
+   k.made = true;
+   ++turns_made;
+}
+
+void copy_spans(BITMAP* dest, const KeptTurn& k, int x, int y)
+{
+   const uint16_t* src = k.pixels.data();
+   for (const Span& s : k.spans) {
+      uint16_t* d = reinterpret_cast<uint16_t*>(dest->line[y + s.row]) + x + s.col;
+      std::copy(src, src + s.len, d);
+      src += s.len;
+   }
+}
+
+// The kept turn for this sprite and angle, made now if it is new; null when
+// the angle has a fraction or no slot is left.
+const KeptTurn* kept_turn(BITMAP* sprite, fixed angle)
 {
    angle &= ONE_TURN_MASK;
-   TurnedImage& t = turned[(angle >> 16) % TURNED_CACHE];
-   if (t.rle && t.sprite == sprite && t.angle == angle)
-      return t.rle;
-   int m = margin_for(sprite);
-   if (t.image && (t.image->w != sprite->w + 2 * m || t.image->h != sprite->h + 2 * m ||
-                   bitmap_color_depth(t.image) != bitmap_color_depth(sprite))) {
-      destroy_bitmap(t.image);
-      t.image = nullptr;
-   }
-   if (!t.image)
-      t.image = create_bitmap_ex(bitmap_color_depth(sprite), sprite->w + 2 * m, sprite->h + 2 * m);
-   clear_to_color(t.image, bitmap_mask_color(t.image));
-   turn_sprite(t.image, sprite, m, m, angle);
-   if (t.rle)
-      destroy_rle_sprite(t.rle);
-   t.rle = get_rle_sprite(t.image);
-   t.sprite = sprite;
-   t.angle = angle;
-   return t.rle;
+   if (angle & 0xFFFF)
+      return nullptr;
+   SpriteTurns* turns = turns_of(sprite);
+   if (!turns)
+      return nullptr;
+   KeptTurn& k = turns->turn[angle >> 16];
+   if (!k.made)
+      make_turn(k, sprite, angle);
+   return &k;
 }
+
+}  // namespace
+
+long kept_turns_made() { return turns_made; }
 
 void draw_turned(BITMAP* dest, BITMAP* sprite, int x, int y, fixed angle)
 {
    int m = margin_for(sprite);
    bool inside = x - m >= dest->cl && y - m >= dest->ct && x + sprite->w + m <= dest->cr &&
                  y + sprite->h + m <= dest->cb;
-   if (!inside || bitmap_color_depth(dest) != bitmap_color_depth(sprite)) {
+   const KeptTurn* k = nullptr;
+   if (inside && is_memory_bitmap(dest) && bitmap_color_depth(dest) == 16 &&
+       bitmap_color_depth(sprite) == 16)
+      k = kept_turn(sprite, angle);
+   if (k)
+      copy_spans(dest, *k, x, y);
+   else
       turn_sprite(dest, sprite, x, y, angle);
-      return;
-   }
-   draw_rle_sprite(dest, turned_image(sprite, angle), x - m, y - m);
 }
 
 void draw_bullets(BITMAP* dest)

@@ -22,7 +22,9 @@ void del_bullet(BULLET* b);
 void draw_bullets(BITMAP* dest);
 
 // The same pixels as turn_sprite, from a kept turned image where the sprite
-// lies wholly inside the destination's clipping rectangle.
+// lies wholly inside the destination's clipping rectangle and the angle is
+// whole. kept_turns_made counts the images made so far.
 void draw_turned(BITMAP* dest, BITMAP* sprite, int x, int y, fixed angle);
+long kept_turns_made();
 void update_bullets();
 void del_all_bullets();

@@ -65,7 +65,7 @@ void draw_enemies(BITMAP* buf)
    for (const ENEMY* e = enemy_list; e; e = e->after) {
       int cx = fixtoi(e->x), cy = fixtoi(e->y);
       if (in_view(cx, cy))
-         turn_sprite(buf, enemy_img[e->kind], cx - radius[e->kind] + offsetx,
+         draw_turned(buf, enemy_img[e->kind], cx - radius[e->kind] + offsetx,
                      cy - radius[e->kind] + offsety, e->angle);
    }
 }

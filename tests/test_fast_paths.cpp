@@ -1,13 +1,16 @@
 // The faster drawing paths give exactly the library's pixels.
 #include "bullet.h"
 #include "draw.h"
+#include "enemy.h"
 #include "main.h"
 #include "sparks.h"
 #include "support.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <gtest/gtest.h>
 
 static bool same_bitmaps(BITMAP* a, BITMAP* b)
@@ -58,28 +61,77 @@ TEST(FastPaths, HudPanelIsTheMaskedCopy)
    destroy_bitmap(library);
 }
 
-TEST(FastPaths, TurnedBulletsAreTheLibrarysTurnedSprites)
+// Every sprite the game turns: the bullet, the enemies and the ship.
+static std::vector<BITMAP*> turned_sprites()
+{
+   std::vector<BITMAP*> all = {bullet1, player};
+   for (BITMAP* b : enemy_img)
+      all.push_back(b);
+   return all;
+}
+
+// Whole headings with any number of whole turns above them (negative ones
+// too, as a wrapped enemy heading has), and any 16.16 angle at all.
+static fixed random_angle(int i)
+{
+   uint32_t turns = static_cast<uint32_t>(rand()) << 24;
+   if (i % 3 == 2)
+      return static_cast<fixed>(static_cast<uint32_t>(rand()) * 2u ^ static_cast<uint32_t>(rand()));
+   return static_cast<fixed>(turns + (static_cast<uint32_t>(rand() % 256) << 16));
+}
+
+TEST(FastPaths, TurnedSpritesAreTheLibrarysTurnedSprites)
 {
    load_assets();
-   BITMAP* mine = create_bitmap(120, 100);
-   BITMAP* library = create_bitmap(120, 100);
+   BITMAP* mine = create_bitmap(160, 130);
+   BITMAP* library = create_bitmap(160, 130);
    srand(5);
-   for (int i = 0; i < 4000; ++i) {
-      // Whole-unit headings as volleys have them, and any 16.16 angle at all.
-      fixed angle = i % 2 ? itofix(rand() % 256) : static_cast<fixed>(static_cast<uint32_t>(rand()) * 2u);
-      int x = rand() % 140 - 20, y = rand() % 120 - 20;
-      for (BITMAP* b : {mine, library})
+   std::vector<BITMAP*> sprites = turned_sprites();
+   for (int i = 0; i < 12000; ++i) {
+      BITMAP* sprite = sprites[i % sprites.size()];
+      fixed angle = random_angle(i);
+      // Corners across the whole frame and beyond its edges; every fourth
+      // case clipped to a smaller rectangle.
+      int x = rand() % 240 - 80, y = rand() % 210 - 80;
+      bool narrow = i % 4 == 0;
+      for (BITMAP* b : {mine, library}) {
+         set_clip_rect(b, narrow ? 17 : 0, narrow ? 9 : 0, narrow ? 130 : 159, narrow ? 111 : 129);
          clear_to_color(b, makecol16(0, 40, 90));
-      draw_turned(mine, bullet1, x, y, angle);
-      turn_sprite(library, bullet1, x, y, angle);
-      ASSERT_TRUE(same_bitmaps(mine, library)) << x << "," << y << " angle " << angle;
-      // Drawn again from the kept image.
-      draw_turned(mine, bullet1, x, y, angle);
-      turn_sprite(library, bullet1, x, y, angle);
-      ASSERT_TRUE(same_bitmaps(mine, library)) << "again " << x << "," << y;
+      }
+      for (int pass = 0; pass < 2; ++pass) {  // the second from the kept image
+         draw_turned(mine, sprite, x, y, angle);
+         turn_sprite(library, sprite, x, y, angle);
+         ASSERT_TRUE(same_bitmaps(mine, library))
+             << "sprite " << i % sprites.size() << " at " << x << "," << y << " angle " << angle
+             << " pass " << pass;
+      }
    }
    destroy_bitmap(mine);
    destroy_bitmap(library);
+}
+
+// Each sprite and whole angle keeps an image of its own: a second pass over
+// all of them, and angles a whole turn or 64.0 apart, make no new one.
+TEST(FastPaths, KeptTurnsNeverPushEachOtherOut)
+{
+   load_assets();
+   BITMAP* frame = create_bitmap(200, 200);
+   std::vector<BITMAP*> sprites = turned_sprites();
+   std::sort(sprites.begin(), sprites.end());
+   sprites.erase(std::unique(sprites.begin(), sprites.end()), sprites.end());
+   long before = kept_turns_made();
+   for (int pass = 0; pass < 3; ++pass) {
+      for (BITMAP* sprite : sprites)
+         for (int a = 0; a < 256; ++a)
+            draw_turned(frame, sprite, 60, 60, itofix(a) + (pass == 2 ? itofix(256 * 3) : 0));
+      EXPECT_EQ(kept_turns_made() - before, static_cast<long>(256 * sprites.size())) << pass;
+   }
+   for (int n = 0; n < 4; ++n) {  // two streams 64.0 apart, drawn in turn
+      draw_turned(frame, bullet1, 60, 60, itofix(10));
+      draw_turned(frame, bullet1, 60, 60, itofix(74));
+   }
+   EXPECT_EQ(kept_turns_made() - before, static_cast<long>(256 * sprites.size()));
+   destroy_bitmap(frame);
 }
 
 // The kept image takes the sprite's depth, not the global one: a 16-bit
