@@ -91,22 +91,64 @@ void update_sparks()
    }
 }
 
-// A frame holds thousands of spark lines. The library's own stepping of a
-// line (do_line, which its line() uses) gives the points; each is written
-// straight into the row of a 16-bit memory bitmap, inside its clipping
-// rectangle, instead of through the general putpixel.
-static void put_spark_pixel(BITMAP* b, int x, int y, int c)
+// A frame holds thousands of spark lines. Each is stepped here exactly as
+// the library's do_line (which its line() uses) steps it, from the first
+// point to the last, and written straight into the rows of a 16-bit memory
+// bitmap. A line's points all lie within the box of its two ends: a line
+// whose box misses the clipping rectangle draws nothing, and one whose box
+// lies inside it needs no test per point.
+template <class Put>
+static void step_line(int x1, int y1, int x2, int y2, Put put)
 {
-   if (x >= b->cl && x < b->cr && y >= b->ct && y < b->cb)
-      reinterpret_cast<uint16_t*>(b->line[y])[x] = static_cast<uint16_t>(c);
+   int dx = x2 - x1, dy = y2 - y1;
+   int sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? 1 : -1;
+   int ax = dx * sx, ay = dy * sy;
+   if (ax >= ay) {  // x is the driving axis
+      int i1 = 2 * ay, dd = i1 - ax, i2 = dd - ax;
+      for (int x = x1, y = y1, n = ax; n >= 0; --n, x += sx) {
+         put(x, y);
+         if (dd >= 0) {
+            y += sy;
+            dd += i2;
+         }
+         else
+            dd += i1;
+      }
+   }
+   else {
+      int i1 = 2 * ax, dd = i1 - ay, i2 = dd - ay;
+      for (int x = x1, y = y1, n = ay; n >= 0; --n, y += sy) {
+         put(x, y);
+         if (dd >= 0) {
+            x += sx;
+            dd += i2;
+         }
+         else
+            dd += i1;
+      }
+   }
 }
 
 void spark_line(BITMAP* dest, int x1, int y1, int x2, int y2, int c)
 {
-   if (is_memory_bitmap(dest) && bitmap_color_depth(dest) == 16 && dest->clip)
-      do_line(dest, x1, y1, x2, y2, c, put_spark_pixel);
-   else
+   if (!is_memory_bitmap(dest) || bitmap_color_depth(dest) != 16 || !dest->clip) {
       line(dest, x1, y1, x2, y2, c);
+      return;
+   }
+   int left = std::min(x1, x2), right = std::max(x1, x2);
+   int top = std::min(y1, y2), bottom = std::max(y1, y2);
+   if (right < dest->cl || left >= dest->cr || bottom < dest->ct || top >= dest->cb)
+      return;
+   const uint16_t pixel = static_cast<uint16_t>(c);
+   unsigned char** rows = dest->line;
+   if (left >= dest->cl && right < dest->cr && top >= dest->ct && bottom < dest->cb)
+      step_line(x1, y1, x2, y2,
+                [=](int x, int y) { reinterpret_cast<uint16_t*>(rows[y])[x] = pixel; });
+   else
+      step_line(x1, y1, x2, y2, [=](int x, int y) {
+         if (x >= dest->cl && x < dest->cr && y >= dest->ct && y < dest->cb)
+            reinterpret_cast<uint16_t*>(rows[y])[x] = pixel;
+      });
 }
 
 void draw_sparks(BITMAP* dest, int menu)

@@ -26,6 +26,6 @@ void del_spark(SPARK* s);
 void update_sparks();
 void draw_sparks(BITMAP* dest, int menu);
 
-// Exactly the pixels of the library's line(), drawn faster into 16-bit
-// memory bitmaps.
+// Exactly the pixels of the library's line() (its do_line stepping, each
+// point clipped), drawn faster into 16-bit memory bitmaps.
 void spark_line(BITMAP* dest, int x1, int y1, int x2, int y2, int c);

@@ -21,28 +21,57 @@ static bool same_bitmaps(BITMAP* a, BITMAP* b)
    return true;
 }
 
+// The library's general path: its own line stepping with its own clipped
+// putpixel for every point.
+static void library_putpixel(BITMAP* b, int x, int y, int c) { putpixel(b, x, y, c); }
+
 TEST(FastPaths, SparkLinesAreTheLibrarysLines)
 {
    BITMAP* mine = create_bitmap(200, 150);
    BITMAP* library = create_bitmap(200, 150);
+   BITMAP* stepped = create_bitmap(200, 150);
    srand(1);
-   // Short lines in every direction, many crossing the edges; some clipped
-   // to a smaller rectangle as well.
-   for (int i = 0; i < 20000; ++i) {
+   // Lines in every direction: short ones as sparks have, some long, many
+   // crossing the edges or wholly outside; some clipped to a smaller
+   // rectangle as well.
+   for (int i = 0; i < 30000; ++i) {
       bool narrow = i % 4 == 0;
-      for (BITMAP* b : {mine, library}) {
+      for (BITMAP* b : {mine, library, stepped}) {
          clear_bitmap(b);
          set_clip_rect(b, narrow ? 20 : 0, narrow ? 10 : 0, narrow ? 150 : 199, narrow ? 120 : 149);
       }
-      int x1 = rand() % 260 - 30, y1 = rand() % 210 - 30;
-      int x2 = x1 + rand() % 41 - 20, y2 = y1 + rand() % 41 - 20;
+      int reach = i % 5 == 0 ? 300 : 20;
+      int x1 = rand() % 320 - 60, y1 = rand() % 270 - 60;
+      int x2 = x1 + rand() % (2 * reach + 1) - reach, y2 = y1 + rand() % (2 * reach + 1) - reach;
       int c = makecol16(rand() % 256, rand() % 256, rand() % 256);
       spark_line(mine, x1, y1, x2, y2, c);
       line(library, x1, y1, x2, y2, c);
+      do_line(stepped, x1, y1, x2, y2, c, library_putpixel);
       ASSERT_TRUE(same_bitmaps(mine, library)) << x1 << "," << y1 << " " << x2 << "," << y2;
+      ASSERT_TRUE(same_bitmaps(mine, stepped)) << x1 << "," << y1 << " " << x2 << "," << y2;
    }
    destroy_bitmap(mine);
    destroy_bitmap(library);
+   destroy_bitmap(stepped);
+}
+
+// Every direction and length up to 70 pixels, drawn wholly inside, gives the
+// library's points (including the single point of a line of no length).
+TEST(FastPaths, SparkLineStepsEveryDirectionAsTheLibrary)
+{
+   BITMAP* mine = create_bitmap(160, 160);
+   BITMAP* stepped = create_bitmap(160, 160);
+   for (int dx = -70; dx <= 70; ++dx)
+      for (int dy = -70; dy <= 70; ++dy) {
+         clear_bitmap(mine);
+         clear_bitmap(stepped);
+         int c = makecol16(255, 128 + dx, 128 + dy);
+         spark_line(mine, 80, 80, 80 + dx, 80 + dy, c);
+         do_line(stepped, 80, 80, 80 + dx, 80 + dy, c, library_putpixel);
+         ASSERT_TRUE(same_bitmaps(mine, stepped)) << dx << "," << dy;
+      }
+   destroy_bitmap(mine);
+   destroy_bitmap(stepped);
 }
 
 TEST(FastPaths, HudPanelIsTheMaskedCopy)
