@@ -97,36 +97,33 @@ void update_sparks()
 // bitmap. A line's points all lie within the box of its two ends: a line
 // whose box misses the clipping rectangle draws nothing, and one whose box
 // lies inside it needs no test per point.
+// Steps a line along its driving (longer) axis a, one point per step, and
+// across it along b whenever the error term says so; put gets (a, b).
+template <class Put>
+static void step_axis(int a, int b, int step_a, int step_b, int along, int across, Put put)
+{
+   int i1 = 2 * across, dd = i1 - along, i2 = dd - along;
+   for (int n = along; n >= 0; --n, a += step_a) {
+      put(a, b);
+      if (dd >= 0) {
+         b += step_b;
+         dd += i2;
+      }
+      else
+         dd += i1;
+   }
+}
+
 template <class Put>
 static void step_line(int x1, int y1, int x2, int y2, Put put)
 {
    int dx = x2 - x1, dy = y2 - y1;
    int sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? 1 : -1;
    int ax = dx * sx, ay = dy * sy;
-   if (ax >= ay) {  // x is the driving axis
-      int i1 = 2 * ay, dd = i1 - ax, i2 = dd - ax;
-      for (int x = x1, y = y1, n = ax; n >= 0; --n, x += sx) {
-         put(x, y);
-         if (dd >= 0) {
-            y += sy;
-            dd += i2;
-         }
-         else
-            dd += i1;
-      }
-   }
-   else {
-      int i1 = 2 * ax, dd = i1 - ay, i2 = dd - ay;
-      for (int x = x1, y = y1, n = ay; n >= 0; --n, y += sy) {
-         put(x, y);
-         if (dd >= 0) {
-            x += sx;
-            dd += i2;
-         }
-         else
-            dd += i1;
-      }
-   }
+   if (ax >= ay)
+      step_axis(x1, y1, sx, sy, ax, ay, put);
+   else
+      step_axis(y1, x1, sy, sx, ay, ax, [&](int y, int x) { put(x, y); });
 }
 
 void spark_line(BITMAP* dest, int x1, int y1, int x2, int y2, int c)
