@@ -73,6 +73,14 @@ void menu_frame();
 void play_frame();
 void draw_hud_panel(BITMAP* dest);
 
+// A panel image drawn as the masked copy of a w x h area from its corner to
+// (x, y), through a run-length sprite kept for that image.
+struct PanelSprite {
+   BITMAP* image = nullptr;
+   RLE_SPRITE* rle = nullptr;
+};
+void draw_panel(BITMAP* dest, BITMAP* image, PanelSprite& kept, int x, int y, int w, int h);
+
 // One pass of the main loop: every due tick, then one frame.
 // Returns false when the program ends.
 bool main_pass();

@@ -74,18 +74,71 @@ TEST(FastPaths, SparkLineStepsEveryDirectionAsTheLibrary)
    destroy_bitmap(stepped);
 }
 
-TEST(FastPaths, HudPanelIsTheMaskedCopy)
+// A panel with transparent holes of every size, including whole rows and a
+// run to the right edge, besides the committed images.
+static BITMAP* holey_panel(int w, int h)
+{
+   BITMAP* b = create_bitmap(w, h);
+   for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+         putpixel(b, x, y, (x * 7 + y * 3) % 11 < 4 || y % 17 == 0 || x > w - 5 ? bitmap_mask_color(b)
+                                                                          : makecol16(x, y, 99));
+   return b;
+}
+
+struct PanelCase {
+   const char* name;
+   int x, y, w, h;  // where the masked copy goes and the area it copies
+   bool narrow;     // the destination clipped to a smaller rectangle
+};
+
+TEST(FastPaths, PanelsAreTheMaskedCopy)
 {
    load_assets();
+   const PanelCase cases[] = {
+      {"hud", 160, 240, 320, 240, false},
+      {"menu", 160, 120, 640, 480, false},
+      {"hud clipped", 160, 240, 320, 240, true},
+      {"over the edges", -50, 400, 640, 480, false},
+      {"area smaller than the image", 160, 120, 100, 60, false},
+   };
    BITMAP* mine = create_bitmap(640, 480);
    BITMAP* library = create_bitmap(640, 480);
-   for (int pass = 0; pass < 2; ++pass) {  // the second draws from the kept sprite
-      clear_to_color(mine, makecol16(10, 200, 30));
-      clear_to_color(library, makecol16(10, 200, 30));
-      draw_hud_panel(mine);
-      masked_blit(hud, library, 0, 0, 160, 240, 320, 240);
+   BITMAP* own = holey_panel(320, 240);
+   for (const PanelCase& c : cases)
+      for (BITMAP* image : {hud, menu_bg, own}) {
+         PanelSprite kept;
+         for (int pass = 0; pass < 2; ++pass) {  // the second from the kept sprite
+            for (BITMAP* b : {mine, library}) {
+               set_clip_rect(b, c.narrow ? 200 : 0, c.narrow ? 250 : 0, c.narrow ? 400 : 639,
+                             c.narrow ? 470 : 479);
+               clear_to_color(b, makecol16(10, 200, 30));
+            }
+            draw_panel(mine, image, kept, c.x, c.y, c.w, c.h);
+            masked_blit(image, library, 0, 0, c.x, c.y, c.w, c.h);
+            EXPECT_TRUE(same_bitmaps(mine, library)) << c.name << " pass " << pass;
+         }
+         if (kept.rle)
+            destroy_rle_sprite(kept.rle);
+      }
+   // The kept sprite follows a replaced image.
+   PanelSprite kept;
+   for (BITMAP* image : {hud, own, hud}) {
+      clear_bitmap(mine);
+      clear_bitmap(library);
+      draw_panel(mine, image, kept, 160, 240, 320, 240);
+      masked_blit(image, library, 0, 0, 160, 240, 320, 240);
       EXPECT_TRUE(same_bitmaps(mine, library));
    }
+   destroy_rle_sprite(kept.rle);
+   for (int pass = 0; pass < 2; ++pass) {
+      clear_bitmap(mine);
+      clear_bitmap(library);
+      draw_hud_panel(mine);
+      masked_blit(hud, library, 0, 0, 160, 240, 320, 240);
+      EXPECT_TRUE(same_bitmaps(mine, library)) << "HUD panel, pass " << pass;
+   }
+   destroy_bitmap(own);
    destroy_bitmap(mine);
    destroy_bitmap(library);
 }
