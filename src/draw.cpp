@@ -104,6 +104,14 @@ void update_offset()
 
 constexpr int SHIP_HALF = SHIP_SIZE / 2;
 
+bool background_covers(const BITMAP* dest)
+{
+   int left = -offsetx, top = -offsety;
+   return bg && left >= 0 && top >= 0 && left + SCREEN_WIDTH <= bg->w &&
+          top + SCREEN_HEIGHT <= bg->h && dest->cl >= 0 && dest->ct >= 0 &&
+          dest->cr <= SCREEN_WIDTH && dest->cb <= SCREEN_HEIGHT;
+}
+
 void draw_game(BITMAP* dest, int menu)
 {
    blit(bg, dest, -offsetx, -offsety, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);

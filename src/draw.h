@@ -53,6 +53,12 @@ extern int offsety;
 void update_offset();
 void draw_game(BITMAP* dest, int menu);
 
+// Whether draw_game's first step, the copy of the background window, writes
+// every pixel inside the destination's clipping rectangle: the window lies
+// wholly inside bg and the rectangle within the 640 x 480 it is copied to.
+// A frame need not clear what that copy covers.
+bool background_covers(const BITMAP* dest);
+
 // Colours, made once the pixel layout is known.
 extern uint16_t magic_pink;
 extern uint16_t cyan;

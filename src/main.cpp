@@ -180,7 +180,8 @@ bool logic_tick()
 
 void draw_frame()
 {
-   clear_bitmap(back_buffer);
+   if (!background_covers(back_buffer))
+      clear_bitmap(back_buffer);
    if (plives < 0)
       menu_frame();
    else

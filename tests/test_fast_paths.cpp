@@ -143,6 +143,55 @@ TEST(FastPaths, PanelsAreTheMaskedCopy)
    destroy_bitmap(library);
 }
 
+struct ClearCase {
+   const char* name;
+   int offsetx, offsety;
+   bool covers;
+};
+
+// A frame skips its clear only where the background copy writes every
+// pixel, so what the back buffer held before never shows: the same frame
+// drawn over junk and over black is the same.
+TEST(FastPaths, FrameClearIsSkippedOnlyWhereTheBackgroundCovers)
+{
+   load_assets();
+   fake_screen();
+   init_colours();
+   update_player_img();
+   const ClearCase cases[] = {
+      {"top left", 0, 0, true},          {"bottom right", -640, -544, true},
+      {"middle", -311, -97, true},       {"past the left", 3, -20, false},
+      {"past the top", -20, 1, false},   {"past the right", -641, -20, false},
+      {"past the bottom", -20, -545, false},
+   };
+   BITMAP* over_black = create_bitmap(640, 480);
+   BITMAP* over_junk = create_bitmap(640, 480);
+   for (int menu = 0; menu < 2; ++menu)
+      for (const ClearCase& c : cases) {
+         plives = menu ? -1 : 2;
+         offsetx = c.offsetx;
+         offsety = c.offsety;
+         clear_bitmap(over_black);
+         clear_to_color(over_junk, makecol16(250, 10, 200));
+         EXPECT_EQ(background_covers(over_junk), c.covers) << c.name;
+         for (BITMAP* b : {over_black, over_junk}) {
+            back_buffer = b;
+            draw_frame();
+         }
+         EXPECT_TRUE(same_bitmaps(over_black, over_junk)) << c.name << " menu " << menu;
+      }
+   // A clipping rectangle beyond the copied 640 x 480 is not covered.
+   BITMAP* larger = create_bitmap(700, 480);
+   offsetx = offsety = 0;
+   EXPECT_FALSE(background_covers(larger));
+   set_clip_rect(larger, 0, 0, 639, 479);
+   EXPECT_TRUE(background_covers(larger));
+   back_buffer = nullptr;
+   destroy_bitmap(larger);
+   destroy_bitmap(over_black);
+   destroy_bitmap(over_junk);
+}
+
 // Every sprite the game turns: the bullet, the enemies and the ship.
 static std::vector<BITMAP*> turned_sprites()
 {
