@@ -70,7 +70,7 @@ static void clear_world()
    kill_enemies(0);
    kill_powerups();
    del_all_bullets();
-   list_clear(spark_list, last_spark);
+   del_all_sparks();
    for (TEXT_SLOT& t : textdata)
       t = TEXT_SLOT{};
    memset(text, 0, sizeof text);
@@ -92,7 +92,7 @@ static void cool_down_weapons()
    for (int i = 0; i < 25; ++i)
       player_control();
    reset_ship();
-   list_clear(spark_list, last_spark);
+   del_all_sparks();
    del_all_bullets();
 }
 

@@ -4,25 +4,64 @@
 #include "list.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 SPARK* spark_list = nullptr;
 SPARK* last_spark = nullptr;
 
-// The jitter takes 40 values from -2.0 to +1.9 in steps of 0.1.
+// The jitter takes 40 values from -2.0 to +1.9 in steps of 0.1, each made
+// once here by the expression that used to run for every spark.
 constexpr int JITTER_STEPS = 40;
+
+static const std::array<fixed, JITTER_STEPS> jitter_values = [] {
+   std::array<fixed, JITTER_STEPS> v{};
+   for (int m = 0; m < JITTER_STEPS; ++m)
+      v[m] = ftofix(m / 10.0 - 2.0);
+   return v;
+}();
 
 static fixed jitter()
 {
-   int m = rand() % JITTER_STEPS;
-   return ftofix(m / 10.0 - 2.0);
+   return jitter_values[rand() % JITTER_STEPS];
+}
+
+// Sparks come and go by the thousand (a nuke makes 19,200 in one tick), so
+// their records are made a block at a time, and a record that leaves the
+// list waits on a free list for the next new spark.
+constexpr int SPARK_BLOCK = 1024;
+static std::vector<std::unique_ptr<SPARK[]>> spark_blocks;
+static SPARK* free_sparks = nullptr;
+
+static SPARK* take_record()
+{
+   if (!free_sparks) {
+      spark_blocks.emplace_back(new SPARK[SPARK_BLOCK]);  // each field is set when taken
+      SPARK* block = spark_blocks.back().get();
+      // Threaded from the end, so that records are taken in address order.
+      for (int i = SPARK_BLOCK - 1; i >= 0; --i) {
+         block[i].after = free_sparks;
+         free_sparks = &block[i];
+      }
+   }
+   SPARK* s = free_sparks;
+   free_sparks = s->after;
+   return s;
+}
+
+static void give_back(SPARK* s)
+{
+   s->after = free_sparks;
+   free_sparks = s;
 }
 
 void new_spark(fixed x, fixed y, fixed xs, fixed ys, fixed gravity, int red, int green,
                int blue, int fade, int life)
 {
-   SPARK* s = new SPARK{};
+   SPARK* s = take_record();
    s->x = x;
    s->y = y;
    s->xs = xs + jitter();
@@ -37,13 +76,27 @@ void new_spark(fixed x, fixed y, fixed xs, fixed ys, fixed gravity, int red, int
 }
 
 constexpr int SPARK_SPEED = 5;
+constexpr int EXPLOSION_SPARKS = 64;
+
+struct Velocity {
+   fixed xs, ys;
+};
+
+// An explosion's sparks leave at the same 64 headings, 4.0 apart, every time.
+static const std::array<Velocity, EXPLOSION_SPARKS> explosion_velocities = [] {
+   std::array<Velocity, EXPLOSION_SPARKS> v{};
+   for (int i = 0; i < EXPLOSION_SPARKS; ++i) {
+      fixed a = itofix(4 * i);
+      v[i] = Velocity{SPARK_SPEED * fixcos(a), SPARK_SPEED * fixsin(a)};
+   }
+   return v;
+}();
 
 void new_explosion(fixed x, fixed y)
 {
    const fixed gravity = ftofix(0.25);
-   for (fixed a = 0; a < itofix(256); a += itofix(4))
-      new_spark(x, y, SPARK_SPEED * fixcos(a), SPARK_SPEED * fixsin(a), gravity, 255, 255, 512,
-                24, 25);
+   for (const Velocity& v : explosion_velocities)
+      new_spark(x, y, v.xs, v.ys, gravity, 255, 255, 512, 24, 25);
 }
 
 void new_thrust(fixed x, fixed y, fixed angle)
@@ -56,7 +109,14 @@ void new_thrust(fixed x, fixed y, fixed angle)
 
 void del_spark(SPARK* s)
 {
-   list_remove(spark_list, last_spark, s);
+   list_unlink(spark_list, last_spark, s);
+   give_back(s);
+}
+
+void del_all_sparks()
+{
+   while (spark_list)
+      del_spark(spark_list);
 }
 
 // One channel fades per update, blue first: explosion sparks start with blue

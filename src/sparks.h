@@ -22,7 +22,9 @@ void new_spark(fixed x, fixed y, fixed xs, fixed ys, fixed gravity, int red, int
                int blue, int fade, int life);
 void new_explosion(fixed x, fixed y);
 void new_thrust(fixed x, fixed y, fixed angle);
+// A spark's record is kept for reuse: remove sparks only through these.
 void del_spark(SPARK* s);
+void del_all_sparks();
 void update_sparks();
 void draw_sparks(BITMAP* dest, int menu);
 
