@@ -157,8 +157,9 @@ void update_sparks()
 // bitmap. A line's points all lie within the box of its two ends: a line
 // whose box misses the clipping rectangle draws nothing, and one whose box
 // lies inside it needs no test per point.
-// Steps a line along its driving (longer) axis a, one point per step, and
-// across it along b whenever the error term says so; put gets (a, b).
+
+// Steps along the driving (longer) axis a, one point per step, and across
+// it along b whenever the error term says so; put gets (a, b).
 template <class Put>
 static void step_axis(int a, int b, int step_a, int step_b, int along, int across, Put put)
 {
@@ -186,33 +187,64 @@ static void step_line(int x1, int y1, int x2, int y2, Put put)
       step_axis(y1, x1, sy, sx, ay, ax, [&](int y, int x) { put(x, y); });
 }
 
-void spark_line(BITMAP* dest, int x1, int y1, int x2, int y2, int c)
+// Where spark lines go: the clipping rectangle and the rows of a 16-bit
+// memory bitmap.
+struct SparkTarget {
+   int cl, ct, cr, cb;
+   unsigned char** rows;
+};
+
+static bool spark_target(BITMAP* dest, SparkTarget& t)
 {
-   if (!is_memory_bitmap(dest) || bitmap_color_depth(dest) != 16 || !dest->clip) {
-      line(dest, x1, y1, x2, y2, c);
-      return;
-   }
+   if (!is_memory_bitmap(dest) || bitmap_color_depth(dest) != 16 || !dest->clip)
+      return false;
+   t = SparkTarget{dest->cl, dest->ct, dest->cr, dest->cb, dest->line};
+   return true;
+}
+
+static void target_line(const SparkTarget& t, int x1, int y1, int x2, int y2, uint16_t pixel)
+{
    int left = std::min(x1, x2), right = std::max(x1, x2);
    int top = std::min(y1, y2), bottom = std::max(y1, y2);
-   if (right < dest->cl || left >= dest->cr || bottom < dest->ct || top >= dest->cb)
+   if (right < t.cl || left >= t.cr || bottom < t.ct || top >= t.cb)
       return;
-   const uint16_t pixel = static_cast<uint16_t>(c);
-   unsigned char** rows = dest->line;
-   if (left >= dest->cl && right < dest->cr && top >= dest->ct && bottom < dest->cb)
+   unsigned char** rows = t.rows;
+   if (left >= t.cl && right < t.cr && top >= t.ct && bottom < t.cb)
       step_line(x1, y1, x2, y2,
                 [=](int x, int y) { reinterpret_cast<uint16_t*>(rows[y])[x] = pixel; });
    else
-      step_line(x1, y1, x2, y2, [=](int x, int y) {
-         if (x >= dest->cl && x < dest->cr && y >= dest->ct && y < dest->cb)
+      step_line(x1, y1, x2, y2, [&](int x, int y) {
+         if (x >= t.cl && x < t.cr && y >= t.ct && y < t.cb)
             reinterpret_cast<uint16_t*>(rows[y])[x] = pixel;
       });
+}
+
+void spark_line(BITMAP* dest, int x1, int y1, int x2, int y2, int c)
+{
+   SparkTarget t;
+   if (spark_target(dest, t))
+      target_line(t, x1, y1, x2, y2, static_cast<uint16_t>(c));
+   else
+      line(dest, x1, y1, x2, y2, c);
+}
+
+static int spark_colour(const SPARK* s)
+{
+   return makecol16(s->red, s->green, std::min(s->blue, 255));
 }
 
 void draw_sparks(BITMAP* dest, int menu)
 {
    int ox = menu ? 0 : offsetx;
    int oy = menu ? 0 : offsety;
-   for (const SPARK* s = spark_list; s; s = s->after)
-      spark_line(dest, fixtoi(s->x) + ox, fixtoi(s->y) + oy, fixtoi(s->x + 2 * s->xs) + ox,
-           fixtoi(s->y + 2 * s->ys) + oy, makecol16(s->red, s->green, std::min(s->blue, 255)));
+   SparkTarget t;
+   bool direct = spark_target(dest, t);
+   for (const SPARK* s = spark_list; s; s = s->after) {
+      int x1 = fixtoi(s->x) + ox, y1 = fixtoi(s->y) + oy;
+      int x2 = fixtoi(s->x + 2 * s->xs) + ox, y2 = fixtoi(s->y + 2 * s->ys) + oy;
+      if (direct)
+         target_line(t, x1, y1, x2, y2, static_cast<uint16_t>(spark_colour(s)));
+      else
+         line(dest, x1, y1, x2, y2, spark_colour(s));
+   }
 }
