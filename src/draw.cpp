@@ -189,26 +189,35 @@ static int cell_blue(fixed ph, int mul)
    return b > MAX_BLUE - 1 ? MAX_BLUE : b;
 }
 
-// Eight rows of eight 16-bit pixels, written straight into the bitmap: a
-// cell always lies wholly inside bg, so nothing needs clipping.
-static void fill_cell(BITMAP* dest, int x, int y, int c)
+static int cell_colour(int e, int mul, int r, int c)
 {
-   for (int row = y; row < y + CELL; ++row) {
-      uint16_t* p = reinterpret_cast<uint16_t*>(dest->line[row]) + x;
-      std::fill(p, p + CELL, static_cast<uint16_t>(c));
-   }
+   return makecol16((e + c) / 2, (e + r) / 2, cell_blue(phase(r, c), mul));
 }
 
+// A row of cells is one band of eight identical pixel rows: the band's first
+// row is made once, eight pixels a cell, and copied into all eight rows of
+// the bitmap. A cell always lies wholly inside bg, so nothing needs clipping.
 void paint_noise(BITMAP* dest, int e, int mul, int c0, int c1, int r0, int r1, bool reference)
 {
-   for (int r = r0; r < r1; ++r)
+   if (reference) {
+      for (int r = r0; r < r1; ++r)
+         for (int c = c0; c < c1; ++c)
+            rectfill(dest, CELL * c, CELL * r, CELL * c + CELL - 1, CELL * r + CELL - 1,
+                     cell_colour(e, mul, r, c));
+      return;
+   }
+   if (c1 <= c0)
+      return;
+   uint16_t band[NOISE_COLS * CELL];
+   const int n = (c1 - c0) * CELL;
+   for (int r = r0; r < r1; ++r) {
       for (int c = c0; c < c1; ++c) {
-         int col = makecol16((e + c) / 2, (e + r) / 2, cell_blue(phase(r, c), mul));
-         if (reference)
-            rectfill(dest, CELL * c, CELL * r, CELL * c + CELL - 1, CELL * r + CELL - 1, col);
-         else
-            fill_cell(dest, CELL * c, CELL * r, col);
+         uint16_t* p = band + (c - c0) * CELL;
+         std::fill(p, p + CELL, static_cast<uint16_t>(cell_colour(e, mul, r, c)));
       }
+      for (int row = CELL * r; row < CELL * r + CELL; ++row)
+         std::copy(band, band + n, reinterpret_cast<uint16_t*>(dest->line[row]) + CELL * c0);
+   }
 }
 
 constexpr fixed PHASE_STEP = 10 << 16;

@@ -303,6 +303,18 @@ TEST(ColourField, RowWritesMatchRectfillByteForByte)
       EXPECT_TRUE(same_bytes(fast, reference))
          << "window rows " << c.r0 << ".." << c.r1 << " columns " << c.c0 << ".." << c.c1;
    }
+   // Random tints, pulses and windows, some of them empty.
+   for (int i = 0; i < 60; ++i) {
+      int e = rand() % 255, mul = 32 + rand() % 97;
+      int c0 = rand() % 161, c1 = rand() % 161, r0 = rand() % 129, r1 = rand() % 129;
+      clear_to_color(fast, sentinel);
+      clear_to_color(reference, sentinel);
+      paint_noise(fast, e, mul, c0, c1, r0, r1, false);
+      paint_noise(reference, e, mul, c0, c1, r0, r1, true);
+      ASSERT_TRUE(same_bytes(fast, reference))
+         << "tint " << e << " pulse " << mul << " rows " << r0 << ".." << r1 << " columns " << c0
+         << ".." << c1;
+   }
 }
 
 // ---- Styles 1 to 3: the grids ----------------------------------------------
