@@ -300,6 +300,26 @@ static void draw_scatter_style()
 
 constexpr int WALL = 48;
 
+// The walls are the four lines of the library's rect in white (-1). Where
+// the destination is a 16-bit memory bitmap whose clipping rectangle holds
+// them, they are written straight into its rows.
+void draw_walls(BITMAP* dest, bool reference)
+{
+   const int x0 = WALL, y0 = WALL, x1 = WORLD_WIDTH - WALL, y1 = WORLD_HEIGHT - WALL;
+   bool direct = !reference && is_memory_bitmap(dest) && bitmap_color_depth(dest) == 16 &&
+                 x0 >= dest->cl && y0 >= dest->ct && x1 < dest->cr && y1 < dest->cb;
+   if (!direct) {
+      rect(dest, x0, y0, x1, y1, -1);
+      return;
+   }
+   const uint16_t white = 0xFFFF;
+   auto row = [dest](int y) { return reinterpret_cast<uint16_t*>(dest->line[y]); };
+   std::fill(row(y0) + x0, row(y0) + x1 + 1, white);
+   std::fill(row(y1) + x0, row(y1) + x1 + 1, white);
+   for (int y = y0 + 1; y < y1; ++y)
+      row(y)[x0] = row(y)[x1] = white;
+}
+
 void update_bg(int menu)
 {
    static int noise_mul = 128;
@@ -316,7 +336,7 @@ void update_bg(int menu)
 
    last_alg = draw_alg;
    if (!menu)
-      rect(bg, WALL, WALL, WORLD_WIDTH - WALL, WORLD_HEIGHT - WALL, -1);
+      draw_walls(bg);
 }
 
 // ---- The ship's colouring -------------------------------------------------

@@ -78,6 +78,11 @@ extern int draw_alg;
 void init_noise(int passes);
 void update_bg(int menu);
 
+// The white walls around the playing field that the repaint draws in play;
+// `reference` draws them with the library's rect, which the direct writes
+// must match pixel for pixel.
+void draw_walls(BITMAP* dest, bool reference = false);
+
 // The animated style's cells for rows r0 <= r < r1 and columns c0 <= c < c1.
 // The repaint writes the bitmap's rows directly; `reference` draws the same
 // cells with rectfill, which the fast path must match pixel for pixel.
