@@ -382,6 +382,14 @@ char text[TEXT_SLOTS][TEXT_LEN] = {};
 
 constexpr int TEXT_LIFE = 50;
 
+bool text_slot_free()
+{
+   for (const TEXT_SLOT& t : textdata)
+      if (!t.active)
+         return true;
+   return false;
+}
+
 void display_text(const char* message, int x, int y)
 {
    for (int i = 0; i < TEXT_SLOTS; ++i) {

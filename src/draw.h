@@ -104,6 +104,8 @@ struct TEXT_SLOT {
 extern TEXT_SLOT textdata[TEXT_SLOTS];
 extern char text[TEXT_SLOTS][TEXT_LEN];
 void display_text(const char* message, int x, int y);
+// Whether display_text would find a slot (a full table drops the message).
+bool text_slot_free();
 void update_texts();
 void draw_texts(BITMAP* buffer, int menu);
 

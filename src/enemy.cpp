@@ -72,8 +72,12 @@ void draw_enemies(BITMAP* buf)
 
 constexpr int POINTS_TEXT = 32;
 
+// A nuke scores hundreds of enemies at once: once every text slot is taken
+// the message would be dropped, so it is not even formatted.
 static void show_points(int points, fixed x, fixed y)
 {
+   if (!text_slot_free())
+      return;
    char buffer[POINTS_TEXT];
    snprintf(buffer, sizeof buffer, "%d", points);
    display_text(buffer, fixtoi(x), fixtoi(y));
