@@ -28,3 +28,11 @@ void draw_turned(BITMAP* dest, BITMAP* sprite, int x, int y, fixed angle);
 long kept_turns_made();
 void update_bullets();
 void del_all_bullets();
+
+// The first bullet in list order that touches (touching() in angles.h) a
+// body at (x, y) with the given reach. Between build_bullet_grid and
+// drop_bullet_grid, while no bullet moves, it looks only at the bullets near
+// (x, y); the answer is the same.
+BULLET* first_bullet_touching(fixed x, fixed y, int reach);
+void build_bullet_grid();
+void drop_bullet_grid();

@@ -177,9 +177,7 @@ static bool take_hit(ENEMY* e)
 // Returns true when e was removed.
 static bool bullet_scan(ENEMY* e)
 {
-   for (BULLET* b = bullet_list; b; b = b->after) {
-      if (!touching(b->x, b->y, e->x, e->y, radius[e->kind] + BULLET_RADIUS))
-         continue;
+   if (BULLET* b = first_bullet_touching(e->x, e->y, radius[e->kind] + BULLET_RADIUS)) {
       int points = score[e->kind];
       pscore += points;
       show_points(points, e->x, e->y);
@@ -223,7 +221,7 @@ static Contact ship_contact(ENEMY* e)
    return Contact::DESTROYED;
 }
 
-void update_enemies()
+static void update_each_enemy()
 {
    for (ENEMY* e = enemy_list; e;) {
       ENEMY* next = e->after;
@@ -242,6 +240,13 @@ void update_enemies()
       }
       e = next;
    }
+}
+
+void update_enemies()
+{
+   build_bullet_grid();
+   update_each_enemy();
+   drop_bullet_grid();
 }
 
 
