@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -184,7 +186,8 @@ SpriteTurns* turns_of(BITMAP* sprite)
 }
 
 // A transparent square that the sprite is turned onto, kept between misses
-// and grown for a larger sprite.
+// and grown for a larger sprite. It is transparent again after each use:
+// the turn writes only opaque pixels, and the kept spans are all of them.
 BITMAP* scratch_for(int side)
 {
    static BITMAP* scratch = nullptr;
@@ -192,9 +195,64 @@ BITMAP* scratch_for(int side)
       if (scratch)
          destroy_bitmap(scratch);
       scratch = create_bitmap_ex(16, side, side);
+      clear_to_color(scratch, bitmap_mask_color(scratch));
    }
    set_clip_rect(scratch, 0, 0, side - 1, side - 1);
    return scratch;
+}
+
+// A row is searched four pixels at a time, as one 64-bit word (the pixels
+// in memory order from the low lane up, on a little-endian machine): most of
+// the square is transparent, and the opaque runs are a few dozen pixels.
+constexpr uint64_t LANE_LOW = 0x0001000100010001ull;
+constexpr uint64_t LANE_HIGH = 0x8000800080008000ull;
+constexpr bool WORD_SEARCH = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+uint64_t word_at(const uint16_t* p)
+{
+   uint64_t v;
+   memcpy(&v, p, sizeof v);
+   return v;
+}
+
+// The high bit of every lane of v that is not 0.
+uint64_t nonzero_lanes(uint64_t v)
+{
+   return (((v & ~LANE_HIGH) + ~LANE_HIGH) | v) & LANE_HIGH;
+}
+
+// The first x from `x` below `end` where the pixel is (or, with `opaque`,
+// is not) the mask colour; `end` if there is none.
+int next_pixel(const uint16_t* p, int x, int end, uint16_t mask, bool opaque)
+{
+   if (WORD_SEARCH) {
+      const uint64_t mask4 = mask * LANE_LOW;
+      for (; x + 4 <= end; x += 4) {
+         uint64_t differs = nonzero_lanes(word_at(p + x) ^ mask4);
+         uint64_t found = opaque ? differs : ~differs & LANE_HIGH;
+         if (found)
+            return x + __builtin_ctzll(found) / 16;
+      }
+   }
+   while (x < end && (p[x] != mask) != opaque)
+      ++x;
+   return x;
+}
+
+// The box that the turned rectangle can cover about its centre (cx, cy), two
+// pixels to spare on every side, within the w x h square.
+struct Box {
+   int x0, y0, x1, y1;  // x0 <= x < x1, y0 <= y < y1
+};
+
+Box turned_box(const BITMAP* sprite, fixed angle, fixed cx, fixed cy, int w, int h)
+{
+   int64_t c = std::abs(fixcos(angle)), s = std::abs(fixsin(angle));
+   int64_t ex = (sprite->w * c + sprite->h * s) / 2 + (2 << 16);
+   int64_t ey = (sprite->w * s + sprite->h * c) / 2 + (2 << 16);
+   auto lo = [](int64_t v) { return v < 0 ? 0 : static_cast<int>(v >> 16); };
+   auto hi = [](int64_t v, int n) { return std::min(n, static_cast<int>((v >> 16) + 1)); };
+   return Box{lo(cx - ex), lo(cy - ey), hi(cx + ex, w), hi(cy + ey, h)};
 }
 
 void make_turn(KeptTurn& k, BITMAP* sprite, fixed angle)
@@ -203,23 +261,29 @@ void make_turn(KeptTurn& k, BITMAP* sprite, fixed angle)
    int w = sprite->w + 2 * m, h = sprite->h + 2 * m;
    BITMAP* square = scratch_for(w > h ? w : h);
    const uint16_t mask = static_cast<uint16_t>(bitmap_mask_color(square));
-   clear_to_color(square, mask);
    turn_sprite(square, sprite, m, m, angle);
-   for (int y = 0; y < h; ++y) {
-      const uint16_t* p = reinterpret_cast<const uint16_t*>(square->line[y]);
-      for (int x = 0; x < w;) {
-         if (p[x] == mask) {
-            ++x;
-            continue;
-         }
-         int start = x;
-         while (x < w && p[x] != mask)
-            ++x;
-         k.spans.push_back(Span{static_cast<int16_t>(y - m), static_cast<int16_t>(start - m),
-                                static_cast<int16_t>(x - start)});
-         k.pixels.insert(k.pixels.end(), p + start, p + x);
+   const Box box = turned_box(sprite, angle, fix_of(m) + sprite->w * 0x8000,
+                              fix_of(m) + sprite->h * 0x8000, w, h);
+   // Gathered here first, so that the kept image takes exactly its size.
+   static std::vector<Span> spans;
+   static std::vector<uint16_t> pixels;
+   spans.clear();
+   pixels.clear();
+   for (int y = box.y0; y < box.y1; ++y) {
+      uint16_t* p = reinterpret_cast<uint16_t*>(square->line[y]);
+      for (int x = box.x0;;) {
+         int start = next_pixel(p, x, box.x1, mask, true);
+         if (start == box.x1)
+            break;
+         x = next_pixel(p, start, box.x1, mask, false);
+         spans.push_back(Span{static_cast<int16_t>(y - m), static_cast<int16_t>(start - m),
+                              static_cast<int16_t>(x - start)});
+         pixels.insert(pixels.end(), p + start, p + x);
+         std::fill(p + start, p + x, mask);
       }
    }
+   k.spans.assign(spans.begin(), spans.end());
+   k.pixels.assign(pixels.begin(), pixels.end());
    k.made = true;
    ++turns_made;
 }

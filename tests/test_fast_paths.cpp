@@ -241,6 +241,32 @@ TEST(FastPaths, TurnedSpritesAreTheLibrarysTurnedSprites)
    destroy_bitmap(library);
 }
 
+// Every image the game can keep: each of its sprites at each whole angle,
+// made in turn from the one scratch square, is the library's turn.
+TEST(FastPaths, EveryKeptTurnOfTheGamesSpritesIsTheLibrarys)
+{
+   load_assets();
+   update_player_img();
+   BITMAP* mine = create_bitmap(150, 150);
+   BITMAP* library = create_bitmap(150, 150);
+   // Largest first, then the small ones, then all again from the kept images.
+   std::vector<BITMAP*> sprites = turned_sprites();
+   std::sort(sprites.begin(), sprites.end(),
+             [](BITMAP* a, BITMAP* b) { return a->w * a->h > b->w * b->h; });
+   for (int pass = 0; pass < 2; ++pass)
+      for (BITMAP* sprite : sprites)
+         for (int a = 0; a < 256; ++a) {
+            for (BITMAP* b : {mine, library})
+               clear_to_color(b, makecol16(a, 90, 20));
+            draw_turned(mine, sprite, 40, 41, itofix(a));
+            turn_sprite(library, sprite, 40, 41, itofix(a));
+            ASSERT_TRUE(same_bitmaps(mine, library))
+               << sprite->w << "x" << sprite->h << " angle " << a << " pass " << pass;
+         }
+   destroy_bitmap(mine);
+   destroy_bitmap(library);
+}
+
 // Each sprite and whole angle keeps an image of its own: a second pass over
 // all of them, and angles a whole turn or 64.0 apart, make no new one.
 TEST(FastPaths, KeptTurnsNeverPushEachOtherOut)
