@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -139,14 +138,9 @@ void del_bullet(BULLET* b)
 // where the library clips while it turns.
 namespace {
 
-struct Span {
-   int16_t row, col, len;  // from the unturned sprite's corner
-};
-
 struct KeptTurn {
    bool made = false;
-   std::vector<Span> spans;
-   std::vector<uint16_t> pixels;  // the spans' pixels, one after another
+   OpaqueRuns runs;  // placed from the unturned sprite's corner
 };
 
 constexpr int WHOLE_ANGLES = 256;
@@ -187,7 +181,7 @@ SpriteTurns* turns_of(BITMAP* sprite)
 
 // A transparent square that the sprite is turned onto, kept between misses
 // and grown for a larger sprite. It is transparent again after each use:
-// the turn writes only opaque pixels, and the kept spans are all of them.
+// the turn writes only opaque pixels, and the kept runs take all of them.
 BITMAP* scratch_for(int side)
 {
    static BITMAP* scratch = nullptr;
@@ -199,44 +193,6 @@ BITMAP* scratch_for(int side)
    }
    set_clip_rect(scratch, 0, 0, side - 1, side - 1);
    return scratch;
-}
-
-// A row is searched four pixels at a time, as one 64-bit word (the pixels
-// in memory order from the low lane up, on a little-endian machine): most of
-// the square is transparent, and the opaque runs are a few dozen pixels.
-constexpr uint64_t LANE_LOW = 0x0001000100010001ull;
-constexpr uint64_t LANE_HIGH = 0x8000800080008000ull;
-constexpr bool WORD_SEARCH = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
-
-uint64_t word_at(const uint16_t* p)
-{
-   uint64_t v;
-   memcpy(&v, p, sizeof v);
-   return v;
-}
-
-// The high bit of every lane of v that is not 0.
-uint64_t nonzero_lanes(uint64_t v)
-{
-   return (((v & ~LANE_HIGH) + ~LANE_HIGH) | v) & LANE_HIGH;
-}
-
-// The first x from `x` below `end` where the pixel is (or, with `opaque`,
-// is not) the mask colour; `end` if there is none.
-int next_pixel(const uint16_t* p, int x, int end, uint16_t mask, bool opaque)
-{
-   if (WORD_SEARCH) {
-      const uint64_t mask4 = mask * LANE_LOW;
-      for (; x + 4 <= end; x += 4) {
-         uint64_t differs = nonzero_lanes(word_at(p + x) ^ mask4);
-         uint64_t found = opaque ? differs : ~differs & LANE_HIGH;
-         if (found)
-            return x + __builtin_ctzll(found) / 16;
-      }
-   }
-   while (x < end && (p[x] != mask) != opaque)
-      ++x;
-   return x;
 }
 
 // The box that the turned rectangle can cover about its centre (cx, cy), two
@@ -260,42 +216,12 @@ void make_turn(KeptTurn& k, BITMAP* sprite, fixed angle)
    int m = margin_for(sprite);
    int w = sprite->w + 2 * m, h = sprite->h + 2 * m;
    BITMAP* square = scratch_for(w > h ? w : h);
-   const uint16_t mask = static_cast<uint16_t>(bitmap_mask_color(square));
    turn_sprite(square, sprite, m, m, angle);
    const Box box = turned_box(sprite, angle, fix_of(m) + sprite->w * 0x8000,
                               fix_of(m) + sprite->h * 0x8000, w, h);
-   // Gathered here first, so that the kept image takes exactly its size.
-   static std::vector<Span> spans;
-   static std::vector<uint16_t> pixels;
-   spans.clear();
-   pixels.clear();
-   for (int y = box.y0; y < box.y1; ++y) {
-      uint16_t* p = reinterpret_cast<uint16_t*>(square->line[y]);
-      for (int x = box.x0;;) {
-         int start = next_pixel(p, x, box.x1, mask, true);
-         if (start == box.x1)
-            break;
-         x = next_pixel(p, start, box.x1, mask, false);
-         spans.push_back(Span{static_cast<int16_t>(y - m), static_cast<int16_t>(start - m),
-                              static_cast<int16_t>(x - start)});
-         pixels.insert(pixels.end(), p + start, p + x);
-         std::fill(p + start, p + x, mask);
-      }
-   }
-   k.spans.assign(spans.begin(), spans.end());
-   k.pixels.assign(pixels.begin(), pixels.end());
+   gather_runs(square, box.x0, box.y0, box.x1, box.y1, m, m, true, k.runs);
    k.made = true;
    ++turns_made;
-}
-
-void copy_spans(BITMAP* dest, const KeptTurn& k, int x, int y)
-{
-   const uint16_t* src = k.pixels.data();
-   for (const Span& s : k.spans) {
-      uint16_t* d = reinterpret_cast<uint16_t*>(dest->line[y + s.row]) + x + s.col;
-      std::copy(src, src + s.len, d);
-      src += s.len;
-   }
 }
 
 // The kept turn for this sprite and angle, made now if it is new; null when
@@ -328,7 +254,7 @@ void draw_turned(BITMAP* dest, BITMAP* sprite, int x, int y, fixed angle)
        bitmap_color_depth(sprite) == 16)
       k = kept_turn(sprite, angle);
    if (k)
-      copy_spans(dest, *k, x, y);
+      copy_runs(dest, k->runs, x, y);
    else
       turn_sprite(dest, sprite, x, y, angle);
 }

@@ -428,3 +428,80 @@ void draw_texts(BITMAP* buffer, int menu)
                            makecol16(5 * t.life, 5 * t.life, 255 - 5 * t.life), -1);
    }
 }
+
+// ---- Opaque runs ----------------------------------------------------------
+
+// A row is searched four pixels at a time, as one 64-bit word (the pixels
+// in memory order from the low lane up, on a little-endian machine): most of
+// a panel or a turned sprite's square is transparent.
+constexpr uint64_t LANE_LOW = 0x0001000100010001ull;
+constexpr uint64_t LANE_HIGH = 0x8000800080008000ull;
+constexpr bool WORD_SEARCH = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+static uint64_t word_at(const uint16_t* p)
+{
+   uint64_t v;
+   memcpy(&v, p, sizeof v);
+   return v;
+}
+
+// The high bit of every lane of v that is not 0.
+static uint64_t nonzero_lanes(uint64_t v)
+{
+   return (((v & ~LANE_HIGH) + ~LANE_HIGH) | v) & LANE_HIGH;
+}
+
+// The first x from `x` below `end` where the pixel is (or, with `opaque`,
+// is not) the mask colour; `end` if there is none.
+static int next_pixel(const uint16_t* p, int x, int end, uint16_t mask, bool opaque)
+{
+   if (WORD_SEARCH) {
+      const uint64_t mask4 = mask * LANE_LOW;
+      for (; x + 4 <= end; x += 4) {
+         uint64_t differs = nonzero_lanes(word_at(p + x) ^ mask4);
+         uint64_t found = opaque ? differs : ~differs & LANE_HIGH;
+         if (found)
+            return x + __builtin_ctzll(found) / 16;
+      }
+   }
+   while (x < end && (p[x] != mask) != opaque)
+      ++x;
+   return x;
+}
+
+void gather_runs(BITMAP* src, int x0, int y0, int x1, int y1, int ox, int oy, bool clear,
+                 OpaqueRuns& runs)
+{
+   const uint16_t mask = static_cast<uint16_t>(bitmap_mask_color(src));
+   // Gathered here first, so that the kept runs take exactly their size.
+   static std::vector<Span> spans;
+   static std::vector<uint16_t> pixels;
+   spans.clear();
+   pixels.clear();
+   for (int y = y0; y < y1; ++y) {
+      uint16_t* p = reinterpret_cast<uint16_t*>(src->line[y]);
+      for (int x = x0;;) {
+         int start = next_pixel(p, x, x1, mask, true);
+         if (start == x1)
+            break;
+         x = next_pixel(p, start, x1, mask, false);
+         spans.push_back(Span{static_cast<int16_t>(y - oy), static_cast<int16_t>(start - ox),
+                              static_cast<int16_t>(x - start)});
+         pixels.insert(pixels.end(), p + start, p + x);
+         if (clear)
+            std::fill(p + start, p + x, mask);
+      }
+   }
+   runs.spans.assign(spans.begin(), spans.end());
+   runs.pixels.assign(pixels.begin(), pixels.end());
+}
+
+void copy_runs(BITMAP* dest, const OpaqueRuns& runs, int x, int y)
+{
+   const uint16_t* src = runs.pixels.data();
+   for (const Span& s : runs.spans) {
+      uint16_t* d = reinterpret_cast<uint16_t*>(dest->line[y + s.row]) + x + s.col;
+      std::copy(src, src + s.len, d);
+      src += s.len;
+   }
+}

@@ -47,6 +47,27 @@ inline void turn_sprite(BITMAP* bmp, BITMAP* sprite, int x, int y, fixed angle)
                                          sprite->h << 15, angle, 0x10000, FALSE);
 }
 
+// The opaque pixels of a 16-bit image as runs, kept to be copied onto frames
+// at the cost of those pixels alone: a mostly transparent panel or a turned
+// sprite's square costs only its opaque part.
+struct Span {
+   int16_t row, col, len;
+};
+struct OpaqueRuns {
+   std::vector<Span> spans;
+   std::vector<uint16_t> pixels;  // the spans' pixels, one after another
+};
+
+// The runs of the pixels of a 16-bit memory bitmap that are not its mask
+// colour, within x0 <= x < x1 and y0 <= y < y1, placed from (ox, oy). With
+// `clear` the gathered pixels are set to the mask colour.
+void gather_runs(BITMAP* src, int x0, int y0, int x1, int y1, int ox, int oy, bool clear,
+                 OpaqueRuns& runs);
+
+// Copies the runs, placed from (x, y), into a 16-bit memory bitmap; every
+// run must lie inside it.
+void copy_runs(BITMAP* dest, const OpaqueRuns& runs, int x, int y);
+
 // The view: a world pixel (x, y) shows at (x + offsetx, y + offsety).
 extern int offsetx;
 extern int offsety;

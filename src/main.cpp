@@ -359,24 +359,26 @@ void start_game(int mode)
    }
 }
 
-// The menu and HUD panels are images with large transparent parts. A
-// run-length sprite of the image, made once, draws exactly the pixels of the
-// masked copy of a w x h area from the image's corner to (x, y) when the
-// image fits in that area (the copy then takes the whole image), at the cost
-// of its opaque runs only. It is made again if the image is replaced.
+// The menu and HUD panels are images with large transparent parts. Their
+// opaque runs, gathered once, give exactly the pixels of the masked copy of
+// a w x h area from the image's corner to (x, y) when the image fits in that
+// area (the copy then takes the whole image) and lands wholly inside the
+// destination's clipping rectangle, at the cost of the opaque pixels only.
+// They are gathered again if the image is replaced.
 void draw_panel(BITMAP* dest, BITMAP* image, PanelSprite& kept, int x, int y, int w, int h)
 {
-   if (image->w > w || image->h > h || bitmap_color_depth(image) != bitmap_color_depth(dest)) {
+   bool inside = x >= dest->cl && y >= dest->ct && x + image->w <= dest->cr &&
+                 y + image->h <= dest->cb;
+   if (image->w > w || image->h > h || !inside || !is_memory_bitmap(dest) ||
+       bitmap_color_depth(image) != 16 || bitmap_color_depth(dest) != 16) {
       masked_blit(image, dest, 0, 0, x, y, w, h);
       return;
    }
-   if (!kept.rle || kept.image != image) {
-      if (kept.rle)
-         destroy_rle_sprite(kept.rle);
-      kept.rle = get_rle_sprite(image);
+   if (kept.image != image) {
+      gather_runs(image, 0, 0, image->w, image->h, 0, 0, false, kept.runs);
       kept.image = image;
    }
-   draw_rle_sprite(dest, kept.rle, x, y);
+   copy_runs(dest, kept.runs, x, y);
 }
 
 static void draw_menu_item(int i)
@@ -482,7 +484,7 @@ constexpr int LIVES_X = 162;
 constexpr int LIVES_Y = 455;
 constexpr int LIFE_PITCH = 26;
 
-// The HUD panel is mostly transparent: drawn as a run-length sprite (see
+// The HUD panel is mostly transparent: drawn from its opaque runs (see
 // draw_panel) only its opaque strip costs anything.
 void draw_hud_panel(BITMAP* dest)
 {

@@ -74,15 +74,17 @@ TEST(FastPaths, SparkLineStepsEveryDirectionAsTheLibrary)
    destroy_bitmap(stepped);
 }
 
-// A panel with transparent holes of every size, including whole rows and a
-// run to the right edge, besides the committed images.
+// A panel with transparent holes of every size, including whole rows, and
+// rows that end in a transparent or an opaque run, besides the committed
+// images.
 static BITMAP* holey_panel(int w, int h)
 {
    BITMAP* b = create_bitmap(w, h);
    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-         putpixel(b, x, y, (x * 7 + y * 3) % 11 < 4 || y % 17 == 0 || x > w - 5 ? bitmap_mask_color(b)
-                                                                          : makecol16(x, y, 99));
+      for (int x = 0; x < w; ++x) {
+         bool hole = (x * 7 + y * 3) % 11 < 4 || y % 17 == 0 || (x > w - 5 && y % 2);
+         putpixel(b, x, y, hole ? bitmap_mask_color(b) : makecol16(x, y, 99));
+      }
    return b;
 }
 
@@ -105,8 +107,9 @@ TEST(FastPaths, PanelsAreTheMaskedCopy)
    BITMAP* mine = create_bitmap(640, 480);
    BITMAP* library = create_bitmap(640, 480);
    BITMAP* own = holey_panel(320, 240);
+   BITMAP* odd = holey_panel(37, 23);  // rows not a whole number of words
    for (const PanelCase& c : cases)
-      for (BITMAP* image : {hud, menu_bg, own}) {
+      for (BITMAP* image : {hud, menu_bg, own, odd}) {
          PanelSprite kept;
          for (int pass = 0; pass < 2; ++pass) {  // the second from the kept sprite
             for (BITMAP* b : {mine, library}) {
@@ -118,8 +121,6 @@ TEST(FastPaths, PanelsAreTheMaskedCopy)
             masked_blit(image, library, 0, 0, c.x, c.y, c.w, c.h);
             EXPECT_TRUE(same_bitmaps(mine, library)) << c.name << " pass " << pass;
          }
-         if (kept.rle)
-            destroy_rle_sprite(kept.rle);
       }
    // The kept sprite follows a replaced image.
    PanelSprite kept;
@@ -130,7 +131,6 @@ TEST(FastPaths, PanelsAreTheMaskedCopy)
       masked_blit(image, library, 0, 0, 160, 240, 320, 240);
       EXPECT_TRUE(same_bitmaps(mine, library));
    }
-   destroy_rle_sprite(kept.rle);
    for (int pass = 0; pass < 2; ++pass) {
       clear_bitmap(mine);
       clear_bitmap(library);
@@ -139,6 +139,7 @@ TEST(FastPaths, PanelsAreTheMaskedCopy)
       EXPECT_TRUE(same_bitmaps(mine, library)) << "HUD panel, pass " << pass;
    }
    destroy_bitmap(own);
+   destroy_bitmap(odd);
    destroy_bitmap(mine);
    destroy_bitmap(library);
 }
