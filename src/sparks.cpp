@@ -30,26 +30,26 @@ static fixed jitter()
 }
 
 // Sparks come and go by the thousand (a nuke makes 19,200 in one tick), so
-// their records are made a block at a time, and a record that leaves the
-// list waits on a free list for the next new spark.
+// their records are made a block at a time and handed out in order, and a
+// record that leaves the list waits on a free list for the next new spark.
 constexpr int SPARK_BLOCK = 1024;
 static std::vector<std::unique_ptr<SPARK[]>> spark_blocks;
+static SPARK* newest_block = nullptr;
+static int block_used = SPARK_BLOCK;  // records handed out of the newest block
 static SPARK* free_sparks = nullptr;
 
 static SPARK* take_record()
 {
-   if (!free_sparks) {
-      spark_blocks.emplace_back(new SPARK[SPARK_BLOCK]);  // each field is set when taken
-      SPARK* block = spark_blocks.back().get();
-      // Threaded from the end, so that records are taken in address order.
-      for (int i = SPARK_BLOCK - 1; i >= 0; --i) {
-         block[i].after = free_sparks;
-         free_sparks = &block[i];
-      }
+   if (SPARK* s = free_sparks) {
+      free_sparks = s->after;
+      return s;
    }
-   SPARK* s = free_sparks;
-   free_sparks = s->after;
-   return s;
+   if (block_used == SPARK_BLOCK) {
+      spark_blocks.emplace_back(new SPARK[SPARK_BLOCK]);  // each field is set when taken
+      newest_block = spark_blocks.back().get();
+      block_used = 0;
+   }
+   return &newest_block[block_used++];
 }
 
 static void give_back(SPARK* s)
