@@ -1,6 +1,9 @@
 #!/bin/bash
 # Instructions per tick and per frame at each load, counted by callgrind in
 # an optimised build (repeatable from run to run), with the top functions.
+# The first repeat of a load is cold (kept images are made, records
+# allocated) and is reported apart; the warm figure is the mean of the
+# REPEATS after it.
 # Usage: bench/callgrind.sh [REPEATS]
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
@@ -11,22 +14,36 @@ cmake --build build-bench --target count_load -j "$(nproc)" >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-count() {  # count LOAD FUNCTION: instructions inside FUNCTION, per call
-   local f="$out/$1.$2.out"
+total() {  # total LOAD FUNCTION RUNS: instructions inside FUNCTION over RUNS repeats
+   local f="$out/$1.$2.$3.out"
    valgrind --tool=callgrind --collect-atstart=no "--toggle-collect=$2()" \
-      --callgrind-out-file="$f" build-bench/bench/count_load "$1" "$repeats" >/dev/null 2>&1
-   local total
-   total=$(callgrind_annotate "$f" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }')
-   echo $(( total / repeats ))
+      --callgrind-out-file="$f" build-bench/bench/count_load "$1" "$3" >/dev/null 2>&1
+   callgrind_annotate "$f" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }'
 }
 
-printf '%-6s %12s %12s %12s\n' load tick frame "tick+frame"
+declare -A cold warm
 for load in quiet busy storm menu; do
-   t=$(count "$load" measured_tick)
-   f=$(count "$load" measured_frame)
-   printf '%-6s %12d %12d %12d\n' "$load" "$t" "$f" $((t + f))
+   for fn in measured_tick measured_frame; do
+      first=$(total "$load" "$fn" 1)
+      all=$(total "$load" "$fn" $((repeats + 1)))
+      cold[$load.$fn]=$first
+      warm[$load.$fn]=$(( (all - first) / repeats ))
+   done
 done
-for load in quiet busy; do
+for kind in warm cold; do
+   echo "$kind:"
+   printf '%-6s %12s %12s %12s\n' load tick frame "tick+frame"
+   for load in quiet busy storm menu; do
+      if [ $kind = warm ]; then
+         t=${warm[$load.measured_tick]} f=${warm[$load.measured_frame]}
+      else
+         t=${cold[$load.measured_tick]} f=${cold[$load.measured_frame]}
+      fi
+      printf '%-6s %12d %12d %12d\n' "$load" "$t" "$f" $((t + f))
+   done
+   echo
+done
+for load in quiet busy storm menu; do
    echo
    echo "top functions, $load tick and frame:"
    valgrind --tool=callgrind --collect-atstart=no --toggle-collect='measured_tick()' \

@@ -64,12 +64,17 @@ static void explosions(int sparks)
       new_explosion(px + itofix((i % 8) * 40 - 160), py + itofix((i / 8) * 40 - 120));
 }
 
+// Everything a repeat leaves behind, the floating texts too: the nuke's 300
+// points texts would otherwise fill every slot for the repeats after it.
 static void clear_world()
 {
    kill_enemies(0);
    kill_powerups();
    del_all_bullets();
-   list_clear(spark_list, last_spark);
+   del_all_sparks();
+   for (TEXT_SLOT& t : textdata)
+      t = TEXT_SLOT{};
+   memset(text, 0, sizeof text);
 }
 
 static void start_normal_game()
@@ -88,7 +93,7 @@ static void cool_down_weapons()
    for (int i = 0; i < 25; ++i)
       player_control();
    reset_ship();
-   list_clear(spark_list, last_spark);
+   del_all_sparks();
    del_all_bullets();
 }
 

@@ -4,75 +4,265 @@
 #include "angles.h"
 #include "list.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
 BULLET* bullet_list = nullptr;
 BULLET* last_bullet = nullptr;
 
+// ---- The grid of the enemies' bullet scan ----------------------------------
+
+// Every enemy of an update looks for the first bullet in list order that it
+// touches: with many of both, a walk of the whole list per enemy is the one
+// cost that grows with the product of the two counts. While the enemies are
+// updated the bullets stand still, so they are filed once by 64-pixel cell
+// (coordinates beyond the world in the edge cells), each with its place in
+// the list; an enemy then tests only the bullets of the cells its reach can
+// cover and takes the one earliest in the list. A bullet spent in the scan
+// leaves its cell; any other change to the list drops the grid.
+namespace {
+
+struct Filed {
+   BULLET* b;
+   int order;  // place in the list when filed
+};
+
+constexpr int GRID_SHIFT = 16 + 6;  // 64-pixel cells of 16.16 coordinates
+constexpr int GRID_COLS = (WORLD_WIDTH >> 6) + 1;
+constexpr int GRID_ROWS = (WORLD_HEIGHT >> 6) + 1;
+// Below this many bullets the plain walk is cheaper than filing them.
+constexpr int GRID_FROM = 16;
+
+bool grid_live = false;
+std::vector<Filed> grid[GRID_ROWS][GRID_COLS];
+std::vector<std::vector<Filed>*> grid_used;
+
+int cell_of(int64_t v, int cells)
+{
+   int64_t c = v >> GRID_SHIFT;
+   return static_cast<int>(c < 0 ? 0 : c >= cells ? cells - 1 : c);
+}
+
+std::vector<Filed>& cell_at(fixed x, fixed y)
+{
+   return grid[cell_of(y, GRID_ROWS)][cell_of(x, GRID_COLS)];
+}
+
+}  // namespace
+
+void drop_bullet_grid()
+{
+   for (std::vector<Filed>* cell : grid_used)
+      cell->clear();
+   grid_used.clear();
+   grid_live = false;
+}
+
+void build_bullet_grid()
+{
+   drop_bullet_grid();
+   if (list_length(bullet_list) < GRID_FROM)
+      return;
+   int order = 0;
+   for (BULLET* b = bullet_list; b; b = b->after) {
+      std::vector<Filed>& cell = cell_at(b->x, b->y);
+      if (cell.empty())
+         grid_used.push_back(&cell);
+      cell.push_back(Filed{b, order++});
+   }
+   grid_live = true;
+}
+
+BULLET* first_bullet_touching(fixed x, fixed y, int reach)
+{
+   if (!grid_live) {
+      for (BULLET* b = bullet_list; b; b = b->after)
+         if (touching(b->x, b->y, x, y, reach))
+            return b;
+      return nullptr;
+   }
+   // touching() needs each difference within (-far, far].
+   const int64_t far = (static_cast<int64_t>(reach) << 16) - 0x8000;
+   int c0 = cell_of(x - far, GRID_COLS), c1 = cell_of(x + far, GRID_COLS);
+   int r0 = cell_of(y - far, GRID_ROWS), r1 = cell_of(y + far, GRID_ROWS);
+   const Filed* first = nullptr;
+   for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c)
+         for (const Filed& f : grid[r][c]) {
+            if (first && f.order > first->order)
+               break;  // a cell holds its bullets in list order
+            if (touching(f.b->x, f.b->y, x, y, reach)) {
+               first = &f;
+               break;
+            }
+         }
+   return first ? first->b : nullptr;
+}
+
+static void unfile(BULLET* b)
+{
+   std::vector<Filed>& cell = cell_at(b->x, b->y);
+   for (auto it = cell.begin(); it != cell.end(); ++it)
+      if (it->b == b) {
+         cell.erase(it);
+         return;
+      }
+}
+
+// ---- The list -------------------------------------------------------------
+
 void new_bullet(fixed x, fixed y, fixed xs, fixed ys, fixed angle)
 {
+   drop_bullet_grid();
    list_append(bullet_list, last_bullet, new BULLET{x, y, xs, ys, angle, bullet1, nullptr, nullptr});
 }
 
 void del_bullet(BULLET* b)
 {
+   if (grid_live)
+      unfile(b);
    list_remove(bullet_list, last_bullet, b);
 }
 
-// A volley's bullets all carry the heading they were fired at, so a frame
-// turns the same small sprite to the same few angles again and again. The
-// turned image at a whole-pixel corner is the same wherever it is drawn, so
-// each (sprite, angle) is turned once into a transparent square and then
-// copied; near the frame's edge, where the library would clip while it
-// turns, the bullet is turned as before.
-struct TurnedImage {
-   BITMAP* sprite;
-   fixed angle;
-   BITMAP* image;    // the turned sprite on a transparent square
-   RLE_SPRITE* rle;  // the same as a run-length sprite, cheap to copy
-};
-constexpr int TURNED_CACHE = 64;
-static TurnedImage turned[TURNED_CACHE];
+// A volley's bullets all carry the heading they were fired at, and most
+// enemies spin by whole steps from a whole heading, so a frame turns the same
+// few sprites to the same whole angles again and again. The turned image at a
+// whole-pixel corner is the same wherever it is drawn, so each sprite is
+// turned once per whole angle, its opaque pixels kept as spans, and then
+// copied. Every whole angle of a sprite has a slot of its own, so no image
+// ever pushes out another. An angle with a fraction (a bearing) changes from
+// tick to tick and is turned as before, as is a sprite near the frame's edge,
+// where the library clips while it turns.
+namespace {
 
-static int margin_for(const BITMAP* sprite)
+struct KeptTurn {
+   bool made = false;
+   OpaqueRuns runs;  // placed from the unturned sprite's corner
+};
+
+constexpr int WHOLE_ANGLES = 256;
+
+struct SpriteTurns {
+   BITMAP* sprite;
+   int w, h;
+   KeptTurn turn[WHOLE_ANGLES];
+};
+
+// The game turns a dozen sprites; a test or a caller with more than this
+// many gets the library's turn for the rest rather than unbounded memory.
+constexpr size_t KEPT_SPRITES = 32;
+std::vector<std::unique_ptr<SpriteTurns>> kept;
+long turns_made = 0;
+
+int margin_for(const BITMAP* sprite)
 {
    // Half the diagonal beyond each side, and a pixel to spare.
    int side = sprite->w > sprite->h ? sprite->w : sprite->h;
    return side / 2 + 1;
 }
 
-static RLE_SPRITE* turned_image(BITMAP* sprite, fixed angle)
+SpriteTurns* turns_of(BITMAP* sprite)
+{
+   for (auto& k : kept)
+      if (k->sprite == sprite && k->w == sprite->w && k->h == sprite->h)
+         return k.get();
+   if (kept.size() >= KEPT_SPRITES)
+      return nullptr;
+   kept.push_back(std::make_unique<SpriteTurns>());
+   SpriteTurns* k = kept.back().get();
+   k->sprite = sprite;
+   k->w = sprite->w;
+   k->h = sprite->h;
+   return k;
+}
+
+// A transparent square that the sprite is turned onto, kept between misses
+// and grown for a larger sprite. It is transparent again after each use:
+// the turn writes only opaque pixels, and the kept runs take all of them.
+// Null when no square can be made: the library then turns the sprite.
+BITMAP* scratch_for(int side)
+{
+   static BITMAP* scratch = nullptr;
+   if (!scratch || scratch->w < side) {
+      if (scratch)
+         destroy_bitmap(scratch);
+      scratch = create_bitmap_ex(16, side, side);
+      if (!scratch)
+         return nullptr;
+      clear_to_color(scratch, bitmap_mask_color(scratch));
+   }
+   set_clip_rect(scratch, 0, 0, side - 1, side - 1);
+   return scratch;
+}
+
+// The box that the turned rectangle can cover about its centre (cx, cy), two
+// pixels to spare on every side, within the w x h square.
+struct Box {
+   int x0, y0, x1, y1;  // x0 <= x < x1, y0 <= y < y1
+};
+
+Box turned_box(const BITMAP* sprite, fixed angle, fixed cx, fixed cy, int w, int h)
+{
+   int64_t c = std::abs(fixcos(angle)), s = std::abs(fixsin(angle));
+   int64_t ex = (sprite->w * c + sprite->h * s) / 2 + (2 << 16);
+   int64_t ey = (sprite->w * s + sprite->h * c) / 2 + (2 << 16);
+   auto lo = [](int64_t v) { return v < 0 ? 0 : static_cast<int>(v >> 16); };
+   auto hi = [](int64_t v, int n) { return std::min(n, static_cast<int>((v >> 16) + 1)); };
+   return Box{lo(cx - ex), lo(cy - ey), hi(cx + ex, w), hi(cy + ey, h)};
+}
+
+bool make_turn(KeptTurn& k, BITMAP* sprite, fixed angle)
+{
+   int m = margin_for(sprite);
+   int w = sprite->w + 2 * m, h = sprite->h + 2 * m;
+   BITMAP* square = scratch_for(w > h ? w : h);
+   if (!square)
+      return false;
+   turn_sprite(square, sprite, m, m, angle);
+   const Box box = turned_box(sprite, angle, fix_of(m) + sprite->w * 0x8000,
+                              fix_of(m) + sprite->h * 0x8000, w, h);
+   gather_runs(square, box.x0, box.y0, box.x1, box.y1, m, m, true, k.runs);
+   k.made = true;
+   ++turns_made;
+   return true;
+}
+
+// The kept turn for this sprite and angle, made now if it is new; null when
+// the angle has a fraction or no slot is left.
+const KeptTurn* kept_turn(BITMAP* sprite, fixed angle)
 {
    angle &= ONE_TURN_MASK;
-   TurnedImage& t = turned[(angle >> 16) % TURNED_CACHE];
-   if (t.rle && t.sprite == sprite && t.angle == angle)
-      return t.rle;
-   int m = margin_for(sprite);
-   if (t.image && (t.image->w != sprite->w + 2 * m || t.image->h != sprite->h + 2 * m ||
-                   bitmap_color_depth(t.image) != bitmap_color_depth(sprite))) {
-      destroy_bitmap(t.image);
-      t.image = nullptr;
-   }
-   if (!t.image)
-      t.image = create_bitmap_ex(bitmap_color_depth(sprite), sprite->w + 2 * m, sprite->h + 2 * m);
-   clear_to_color(t.image, bitmap_mask_color(t.image));
-   turn_sprite(t.image, sprite, m, m, angle);
-   if (t.rle)
-      destroy_rle_sprite(t.rle);
-   t.rle = get_rle_sprite(t.image);
-   t.sprite = sprite;
-   t.angle = angle;
-   return t.rle;
+   if (angle & 0xFFFF)
+      return nullptr;
+   SpriteTurns* turns = turns_of(sprite);
+   if (!turns)
+      return nullptr;
+   KeptTurn& k = turns->turn[angle >> 16];
+   if (!k.made && !make_turn(k, sprite, angle))
+      return nullptr;
+   return &k;
 }
+
+}  // namespace
+
+long kept_turns_made() { return turns_made; }
 
 void draw_turned(BITMAP* dest, BITMAP* sprite, int x, int y, fixed angle)
 {
    int m = margin_for(sprite);
    bool inside = x - m >= dest->cl && y - m >= dest->ct && x + sprite->w + m <= dest->cr &&
                  y + sprite->h + m <= dest->cb;
-   if (!inside || bitmap_color_depth(dest) != bitmap_color_depth(sprite)) {
+   const KeptTurn* k = nullptr;
+   if (inside && is_memory_bitmap(dest) && bitmap_color_depth(dest) == 16 &&
+       bitmap_color_depth(sprite) == 16)
+      k = kept_turn(sprite, angle);
+   if (k)
+      copy_runs(dest, k->runs, x, y);
+   else
       turn_sprite(dest, sprite, x, y, angle);
-      return;
-   }
-   draw_rle_sprite(dest, turned_image(sprite, angle), x - m, y - m);
 }
 
 void draw_bullets(BITMAP* dest)
@@ -92,6 +282,7 @@ static bool outside_world(const BULLET* b)
 
 void update_bullets()
 {
+   drop_bullet_grid();
    for (BULLET* b = bullet_list; b;) {
       b->x += b->xs;
       b->y += b->ys;
@@ -104,5 +295,6 @@ void update_bullets()
 
 void del_all_bullets()
 {
+   drop_bullet_grid();
    list_clear(bullet_list, last_bullet);
 }

@@ -22,7 +22,20 @@ void del_bullet(BULLET* b);
 void draw_bullets(BITMAP* dest);
 
 // The same pixels as turn_sprite, from a kept turned image where the sprite
-// lies wholly inside the destination's clipping rectangle.
+// lies wholly inside the destination's clipping rectangle and the angle is
+// whole. The image is kept for the sprite bitmap, so only sprites whose
+// pixels never change may be drawn this way (the ship, recoloured in every
+// tick, is turned by the library). kept_turns_made counts the images made
+// so far.
 void draw_turned(BITMAP* dest, BITMAP* sprite, int x, int y, fixed angle);
+long kept_turns_made();
 void update_bullets();
 void del_all_bullets();
+
+// The first bullet in list order that touches (touching() in angles.h) a
+// body at (x, y) with the given reach. Between build_bullet_grid and
+// drop_bullet_grid, while no bullet moves, it looks only at the bullets near
+// (x, y); the answer is the same.
+BULLET* first_bullet_touching(fixed x, fixed y, int reach);
+void build_bullet_grid();
+void drop_bullet_grid();

@@ -354,6 +354,14 @@ void update_offset()
 
 constexpr int SHIP_HALF = SHIP_SIZE / 2;
 
+bool background_covers(const BITMAP* dest)
+{
+   int left = -offsetx, top = -offsety;
+   return bg && left >= 0 && top >= 0 && left + SCREEN_WIDTH <= bg->w &&
+          top + SCREEN_HEIGHT <= bg->h && dest->cl >= 0 && dest->ct >= 0 &&
+          dest->cr <= SCREEN_WIDTH && dest->cb <= SCREEN_HEIGHT;
+}
+
 void draw_game(BITMAP* dest, int menu)
 {
    blit(bg, dest, -offsetx, -offsety, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -431,26 +439,35 @@ static int cell_blue(fixed ph, int mul)
    return b > MAX_BLUE - 1 ? MAX_BLUE : b;
 }
 
-// Eight rows of eight 16-bit pixels, written straight into the bitmap: a
-// cell always lies wholly inside bg, so nothing needs clipping.
-static void fill_cell(BITMAP* dest, int x, int y, int c)
+static int cell_colour(int e, int mul, int r, int c)
 {
-   for (int row = y; row < y + CELL; ++row) {
-      uint16_t* p = reinterpret_cast<uint16_t*>(dest->line[row]) + x;
-      std::fill(p, p + CELL, static_cast<uint16_t>(c));
-   }
+   return makecol16((e + c) / 2, (e + r) / 2, cell_blue(phase(r, c), mul));
 }
 
+// A row of cells is one band of eight identical pixel rows: the band's first
+// row is made once, eight pixels a cell, and copied into all eight rows of
+// the bitmap. A cell always lies wholly inside bg, so nothing needs clipping.
 void paint_noise(BITMAP* dest, int e, int mul, int c0, int c1, int r0, int r1, bool reference)
 {
-   for (int r = r0; r < r1; ++r)
+   if (reference) {
+      for (int r = r0; r < r1; ++r)
+         for (int c = c0; c < c1; ++c)
+            rectfill(dest, CELL * c, CELL * r, CELL * c + CELL - 1, CELL * r + CELL - 1,
+                     cell_colour(e, mul, r, c));
+      return;
+   }
+   if (c1 <= c0)
+      return;
+   uint16_t band[NOISE_COLS * CELL];
+   const int n = (c1 - c0) * CELL;
+   for (int r = r0; r < r1; ++r) {
       for (int c = c0; c < c1; ++c) {
-         int col = makecol16((e + c) / 2, (e + r) / 2, cell_blue(phase(r, c), mul));
-         if (reference)
-            rectfill(dest, CELL * c, CELL * r, CELL * c + CELL - 1, CELL * r + CELL - 1, col);
-         else
-            fill_cell(dest, CELL * c, CELL * r, col);
+         uint16_t* p = band + (c - c0) * CELL;
+         std::fill(p, p + CELL, static_cast<uint16_t>(cell_colour(e, mul, r, c)));
       }
+      for (int row = CELL * r; row < CELL * r + CELL; ++row)
+         std::copy(band, band + n, reinterpret_cast<uint16_t*>(dest->line[row]) + CELL * c0);
+   }
 }
 
 constexpr fixed PHASE_STEP = 10 << 16;
@@ -533,6 +550,26 @@ static void draw_scatter_style()
 
 constexpr int WALL = 48;
 
+// The walls are the four lines of the library's rect in white (-1). Where
+// the destination is a 16-bit memory bitmap whose clipping rectangle holds
+// them, they are written straight into its rows.
+void draw_walls(BITMAP* dest, bool reference)
+{
+   const int x0 = WALL, y0 = WALL, x1 = WORLD_WIDTH - WALL, y1 = WORLD_HEIGHT - WALL;
+   bool direct = !reference && is_memory_bitmap(dest) && bitmap_color_depth(dest) == 16 &&
+                 x0 >= dest->cl && y0 >= dest->ct && x1 < dest->cr && y1 < dest->cb;
+   if (!direct) {
+      rect(dest, x0, y0, x1, y1, -1);
+      return;
+   }
+   const uint16_t white = 0xFFFF;
+   auto row = [dest](int y) { return reinterpret_cast<uint16_t*>(dest->line[y]); };
+   std::fill(row(y0) + x0, row(y0) + x1 + 1, white);
+   std::fill(row(y1) + x0, row(y1) + x1 + 1, white);
+   for (int y = y0 + 1; y < y1; ++y)
+      row(y)[x0] = row(y)[x1] = white;
+}
+
 void update_bg(int menu)
 {
    static int noise_mul = 128;
@@ -549,7 +586,7 @@ void update_bg(int menu)
 
    last_alg = draw_alg;
    if (!menu)
-      rect(bg, WALL, WALL, WORLD_WIDTH - WALL, WORLD_HEIGHT - WALL, -1);
+      draw_walls(bg);
 }
 
 // ---- The ship's colouring -------------------------------------------------
@@ -597,6 +634,14 @@ char text[TEXT_SLOTS][TEXT_LEN] = {};
 
 constexpr int TEXT_LIFE = 50;
 
+bool text_slot_free()
+{
+   for (const TEXT_SLOT& t : textdata)
+      if (!t.active)
+         return true;
+   return false;
+}
+
 void display_text(const char* message, int x, int y)
 {
    for (int i = 0; i < TEXT_SLOTS; ++i) {
@@ -633,5 +678,82 @@ void draw_texts(BITMAP* buffer, int menu)
       if (t.active)
          textout_centre_ex(buffer, font, text[i], t.x + ox, t.y + oy,
                            makecol16(5 * t.life, 5 * t.life, 255 - 5 * t.life), -1);
+   }
+}
+
+// ---- Opaque runs ----------------------------------------------------------
+
+// A row is searched four pixels at a time, as one 64-bit word (the pixels
+// in memory order from the low lane up, on a little-endian machine): most of
+// a panel or a turned sprite's square is transparent.
+constexpr uint64_t LANE_LOW = 0x0001000100010001ull;
+constexpr uint64_t LANE_HIGH = 0x8000800080008000ull;
+constexpr bool WORD_SEARCH = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+static uint64_t word_at(const uint16_t* p)
+{
+   uint64_t v;
+   memcpy(&v, p, sizeof v);
+   return v;
+}
+
+// The high bit of every lane of v that is not 0.
+static uint64_t nonzero_lanes(uint64_t v)
+{
+   return (((v & ~LANE_HIGH) + ~LANE_HIGH) | v) & LANE_HIGH;
+}
+
+// The first x from `x` below `end` where the pixel is (or, with `opaque`,
+// is not) the mask colour; `end` if there is none.
+static int next_pixel(const uint16_t* p, int x, int end, uint16_t mask, bool opaque)
+{
+   if (WORD_SEARCH) {
+      const uint64_t mask4 = mask * LANE_LOW;
+      for (; x + 4 <= end; x += 4) {
+         uint64_t differs = nonzero_lanes(word_at(p + x) ^ mask4);
+         uint64_t found = opaque ? differs : ~differs & LANE_HIGH;
+         if (found)
+            return x + __builtin_ctzll(found) / 16;
+      }
+   }
+   while (x < end && (p[x] != mask) != opaque)
+      ++x;
+   return x;
+}
+
+void gather_runs(BITMAP* src, int x0, int y0, int x1, int y1, int ox, int oy, bool clear,
+                 OpaqueRuns& runs)
+{
+   const uint16_t mask = static_cast<uint16_t>(bitmap_mask_color(src));
+   // Gathered here first, so that the kept runs take exactly their size.
+   static std::vector<Span> spans;
+   static std::vector<uint16_t> pixels;
+   spans.clear();
+   pixels.clear();
+   for (int y = y0; y < y1; ++y) {
+      uint16_t* p = reinterpret_cast<uint16_t*>(src->line[y]);
+      for (int x = x0;;) {
+         int start = next_pixel(p, x, x1, mask, true);
+         if (start == x1)
+            break;
+         x = next_pixel(p, start, x1, mask, false);
+         spans.push_back(Span{static_cast<int16_t>(y - oy), static_cast<int16_t>(start - ox),
+                              static_cast<int16_t>(x - start)});
+         pixels.insert(pixels.end(), p + start, p + x);
+         if (clear)
+            std::fill(p + start, p + x, mask);
+      }
+   }
+   runs.spans.assign(spans.begin(), spans.end());
+   runs.pixels.assign(pixels.begin(), pixels.end());
+}
+
+void copy_runs(BITMAP* dest, const OpaqueRuns& runs, int x, int y)
+{
+   const uint16_t* src = runs.pixels.data();
+   for (const Span& s : runs.spans) {
+      uint16_t* d = reinterpret_cast<uint16_t*>(dest->line[y + s.row]) + x + s.col;
+      std::copy(src, src + s.len, d);
+      src += s.len;
    }
 }

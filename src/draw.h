@@ -55,11 +55,38 @@ inline void turn_sprite(BITMAP* bmp, BITMAP* sprite, int x, int y, fixed angle)
                                          sprite->h << 15, angle, 0x10000, FALSE);
 }
 
+// The opaque pixels of a 16-bit image as runs, kept to be copied onto frames
+// at the cost of those pixels alone: a mostly transparent panel or a turned
+// sprite's square costs only its opaque part.
+struct Span {
+   int16_t row, col, len;
+};
+struct OpaqueRuns {
+   std::vector<Span> spans;
+   std::vector<uint16_t> pixels;  // the spans' pixels, one after another
+};
+
+// The runs of the pixels of a 16-bit memory bitmap that are not its mask
+// colour, within x0 <= x < x1 and y0 <= y < y1, placed from (ox, oy). With
+// `clear` the gathered pixels are set to the mask colour.
+void gather_runs(BITMAP* src, int x0, int y0, int x1, int y1, int ox, int oy, bool clear,
+                 OpaqueRuns& runs);
+
+// Copies the runs, placed from (x, y), into a 16-bit memory bitmap; every
+// run must lie inside it.
+void copy_runs(BITMAP* dest, const OpaqueRuns& runs, int x, int y);
+
 // The view: a world pixel (x, y) shows at (x + offsetx, y + offsety).
 extern int offsetx;
 extern int offsety;
 void update_offset();
 void draw_game(BITMAP* dest, int menu);
+
+// Whether draw_game's first step, the copy of the background window, writes
+// every pixel inside the destination's clipping rectangle: the window lies
+// wholly inside bg and the rectangle within the 640 x 480 it is copied to.
+// A frame need not clear what that copy covers.
+bool background_covers(const BITMAP* dest);
 
 // Colours, made once the pixel layout is known.
 extern uint16_t magic_pink;
@@ -79,6 +106,11 @@ extern fixed noise[NOISE_ROWS * NOISE_COLS];
 extern int draw_alg;
 void init_noise(int passes);
 void update_bg(int menu);
+
+// The white walls around the playing field that the repaint draws in play;
+// `reference` draws them with the library's rect, which the direct writes
+// must match pixel for pixel.
+void draw_walls(BITMAP* dest, bool reference = false);
 
 // The animated style's cells for rows r0 <= r < r1 and columns c0 <= c < c1.
 // The repaint writes the bitmap's rows directly; `reference` draws the same
@@ -101,6 +133,8 @@ struct TEXT_SLOT {
 extern TEXT_SLOT textdata[TEXT_SLOTS];
 extern char text[TEXT_SLOTS][TEXT_LEN];
 void display_text(const char* message, int x, int y);
+// Whether display_text would find a slot (a full table drops the message).
+bool text_slot_free();
 void update_texts();
 void draw_texts(BITMAP* buffer, int menu);
 

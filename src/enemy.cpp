@@ -65,15 +65,19 @@ void draw_enemies(BITMAP* buf)
    for (const ENEMY* e = enemy_list; e; e = e->after) {
       int cx = fixtoi(e->x), cy = fixtoi(e->y);
       if (in_view(cx, cy))
-         turn_sprite(buf, enemy_img[e->kind], cx - radius[e->kind] + offsetx,
+         draw_turned(buf, enemy_img[e->kind], cx - radius[e->kind] + offsetx,
                      cy - radius[e->kind] + offsety, e->angle);
    }
 }
 
 constexpr int POINTS_TEXT = 32;
 
+// A nuke scores hundreds of enemies at once: once every text slot is taken
+// the message would be dropped, so it is not even formatted.
 static void show_points(int points, fixed x, fixed y)
 {
+   if (!text_slot_free())
+      return;
    char buffer[POINTS_TEXT];
    snprintf(buffer, sizeof buffer, "%d", points);
    display_text(buffer, fixtoi(x), fixtoi(y));
@@ -173,9 +177,7 @@ static bool take_hit(ENEMY* e)
 // Returns true when e was removed.
 static bool bullet_scan(ENEMY* e)
 {
-   for (BULLET* b = bullet_list; b; b = b->after) {
-      if (!touching(b->x, b->y, e->x, e->y, radius[e->kind] + BULLET_RADIUS))
-         continue;
+   if (BULLET* b = first_bullet_touching(e->x, e->y, radius[e->kind] + BULLET_RADIUS)) {
       int points = score[e->kind];
       pscore += points;
       show_points(points, e->x, e->y);
@@ -219,7 +221,7 @@ static Contact ship_contact(ENEMY* e)
    return Contact::DESTROYED;
 }
 
-void update_enemies()
+static void update_each_enemy()
 {
    for (ENEMY* e = enemy_list; e;) {
       ENEMY* next = e->after;
@@ -238,6 +240,13 @@ void update_enemies()
       }
       e = next;
    }
+}
+
+void update_enemies()
+{
+   build_bullet_grid();
+   update_each_enemy();
+   drop_bullet_grid();
 }
 
 

@@ -19,8 +19,10 @@ void list_append(Record*& head, Record*& tail, Record* rec)
    tail = rec;
 }
 
+// Unlinks the record and leaves it to the caller (a list that keeps its
+// records for reuse); list_remove also frees it.
 template <class Record>
-void list_remove(Record*& head, Record*& tail, Record* rec)
+void list_unlink(Record*& head, Record*& tail, Record* rec)
 {
    if (rec->after)
       rec->after->before = rec->before;
@@ -36,6 +38,12 @@ void list_remove(Record*& head, Record*& tail, Record* rec)
       if (head)
          head->before = nullptr;
    }
+}
+
+template <class Record>
+void list_remove(Record*& head, Record*& tail, Record* rec)
+{
+   list_unlink(head, tail, rec);
    delete rec;
 }
 

@@ -232,7 +232,8 @@ bool logic_tick()
 
 void draw_frame()
 {
-   clear_bitmap(back_buffer);
+   if (!background_covers(back_buffer))
+      clear_bitmap(back_buffer);
    if (plives < 0)
       menu_frame();
    else
@@ -410,6 +411,28 @@ void start_game(int mode)
    }
 }
 
+// The menu and HUD panels are images with large transparent parts. Their
+// opaque runs, gathered once, give exactly the pixels of the masked copy of
+// a w x h area from the image's corner to (x, y) when the image fits in that
+// area (the copy then takes the whole image) and lands wholly inside the
+// destination's clipping rectangle, at the cost of the opaque pixels only.
+// They are gathered again if the image is replaced.
+void draw_panel(BITMAP* dest, BITMAP* image, PanelSprite& kept, int x, int y, int w, int h)
+{
+   bool inside = x >= dest->cl && y >= dest->ct && x + image->w <= dest->cr &&
+                 y + image->h <= dest->cb;
+   if (image->w > w || image->h > h || !inside || !is_memory_bitmap(dest) ||
+       bitmap_color_depth(image) != 16 || bitmap_color_depth(dest) != 16) {
+      masked_blit(image, dest, 0, 0, x, y, w, h);
+      return;
+   }
+   if (kept.image != image) {
+      gather_runs(image, 0, 0, image->w, image->h, 0, 0, false, kept.runs);
+      kept.image = image;
+   }
+   copy_runs(dest, kept.runs, x, y);
+}
+
 static void draw_menu_item(int i)
 {
    int top = BAR_TOP + BAR_PITCH * i;
@@ -421,10 +444,14 @@ static void draw_menu_item(int i)
    textout_ex(back_buffer, font, menu_items[i], 176, top + 4, 0, -1);
 }
 
+constexpr int MENU_PANEL_X = 160;
+constexpr int MENU_PANEL_Y = 120;
+
 void menu_frame()
 {
+   static PanelSprite kept;
    draw_game(back_buffer, 1);
-   masked_blit(menu_bg, back_buffer, 0, 0, 160, 120, SCREEN_WIDTH, SCREEN_HEIGHT);
+   draw_panel(back_buffer, menu_bg, kept, MENU_PANEL_X, MENU_PANEL_Y, SCREEN_WIDTH, SCREEN_HEIGHT);
    for (int i = 0; i < MENU_ITEMS; ++i)
       draw_menu_item(i);
    textprintf_ex(back_buffer, font, 176, 316, 0, -1, "Last game: %d (%s)", pscore,
@@ -509,19 +536,12 @@ constexpr int LIVES_X = 162;
 constexpr int LIVES_Y = 455;
 constexpr int LIFE_PITCH = 26;
 
-// The HUD panel is mostly transparent: as a run-length sprite only its
-// opaque strip costs anything to draw, with the very pixels of the masked
-// copy (the image fits the 320 x 240 the copy asks for).
+// The HUD panel is mostly transparent: drawn from its opaque runs (see
+// draw_panel) only its opaque strip costs anything.
 void draw_hud_panel(BITMAP* dest)
 {
-   static RLE_SPRITE* hud_rle = nullptr;
-   if (hud->w > HUD_W || hud->h > HUD_H) {
-      masked_blit(hud, dest, 0, 0, HUD_X, HUD_Y, HUD_W, HUD_H);
-      return;
-   }
-   if (!hud_rle)
-      hud_rle = get_rle_sprite(hud);
-   draw_rle_sprite(dest, hud_rle, HUD_X, HUD_Y);
+   static PanelSprite kept;
+   draw_panel(dest, hud, kept, HUD_X, HUD_Y, HUD_W, HUD_H);
 }
 
 void play_frame()

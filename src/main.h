@@ -2,6 +2,8 @@
 // the game-state globals and the two full-screen filters.
 #pragma once
 
+#include "draw.h"
+
 #include <allegro.h>
 #include <atomic>
 
@@ -73,6 +75,14 @@ void draw_frame();
 void menu_frame();
 void play_frame();
 void draw_hud_panel(BITMAP* dest);
+
+// A panel image drawn as the masked copy of a w x h area from its corner to
+// (x, y), through the image's opaque runs, kept for that image.
+struct PanelSprite {
+   BITMAP* image = nullptr;
+   OpaqueRuns runs;
+};
+void draw_panel(BITMAP* dest, BITMAP* image, PanelSprite& kept, int x, int y, int w, int h);
 
 // One pass of the main loop: every due tick, then one frame.
 // Returns false when the program ends.

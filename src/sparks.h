@@ -22,10 +22,12 @@ void new_spark(fixed x, fixed y, fixed xs, fixed ys, fixed gravity, int red, int
                int blue, int fade, int life);
 void new_explosion(fixed x, fixed y);
 void new_thrust(fixed x, fixed y, fixed angle);
+// A spark's record is kept for reuse: remove sparks only through these.
 void del_spark(SPARK* s);
+void del_all_sparks();
 void update_sparks();
 void draw_sparks(BITMAP* dest, int menu);
 
-// Exactly the pixels of the library's line(), drawn faster into 16-bit
-// memory bitmaps.
+// Exactly the pixels of the library's line() (its do_line stepping, each
+// point clipped), drawn faster into 16-bit memory bitmaps.
 void spark_line(BITMAP* dest, int x1, int y1, int x2, int y2, int c);

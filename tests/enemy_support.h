@@ -85,7 +85,7 @@ protected:
    void TearDown() override
    {
       list_clear(enemy_list, last_enemy);
-      list_clear(spark_list, last_spark);
+      del_all_sparks();
    }
 };
 

@@ -303,6 +303,18 @@ TEST(ColourField, RowWritesMatchRectfillByteForByte)
       EXPECT_TRUE(same_bytes(fast, reference))
          << "window rows " << c.r0 << ".." << c.r1 << " columns " << c.c0 << ".." << c.c1;
    }
+   // Random tints, pulses and windows, some of them empty.
+   for (int i = 0; i < 60; ++i) {
+      int e = rand() % 255, mul = 32 + rand() % 97;
+      int c0 = rand() % 161, c1 = rand() % 161, r0 = rand() % 129, r1 = rand() % 129;
+      clear_to_color(fast, sentinel);
+      clear_to_color(reference, sentinel);
+      paint_noise(fast, e, mul, c0, c1, r0, r1, false);
+      paint_noise(reference, e, mul, c0, c1, r0, r1, true);
+      ASSERT_TRUE(same_bytes(fast, reference))
+         << "tint " << e << " pulse " << mul << " rows " << r0 << ".." << r1 << " columns " << c0
+         << ".." << c1;
+   }
 }
 
 // ---- Styles 1 to 3: the grids ----------------------------------------------
@@ -498,6 +510,32 @@ TEST_P(Border, IsWhiteOverEveryStyleInPlayAndAbsentInTheMenu)
                   std::make_pair(1233, 500), std::make_pair(500, 47), std::make_pair(500, 49),
                   std::make_pair(500, 975), std::make_pair(500, 977)})
       EXPECT_NE(_getpixel16(bg, p.first, p.second), white) << p.first << "," << p.second;
+}
+
+// The walls written into the rows are the library's rect, over any
+// background, and where the clipping rectangle cuts them.
+TEST(Border, DirectWritesMatchTheLibrarysRect)
+{
+   setup();
+   srand(99);
+   Canvas fast(1280, 1024), reference(1280, 1024);
+   const struct {
+      int cl, ct, cr, cb;  // clipping rectangle, both ends included
+   } clips[] = {
+      {0, 0, 1279, 1023}, {48, 48, 1232, 976}, {49, 0, 1279, 1023},
+      {0, 0, 1231, 1023}, {0, 100, 1279, 975}, {300, 200, 700, 600},
+   };
+   for (const auto& c : clips) {
+      for (BITMAP* b : {static_cast<BITMAP*>(fast), static_cast<BITMAP*>(reference)}) {
+         set_clip_rect(b, 0, 0, 1279, 1023);
+         for (int i = 0; i < 2000; ++i)
+            _putpixel16(b, (i * 7919) % 1280, (i * 104729) % 1024, makecol16(i % 256, 7, 99));
+         set_clip_rect(b, c.cl, c.ct, c.cr, c.cb);
+      }
+      draw_walls(fast);
+      draw_walls(reference, true);
+      EXPECT_TRUE(same_bytes(fast, reference)) << c.cl << "," << c.ct << " " << c.cr << "," << c.cb;
+   }
 }
 
 INSTANTIATE_TEST_SUITE_P(StylesAndFlag, Border,

@@ -641,7 +641,7 @@ TEST_P(RocketHoming, TopSpeedIsAnUpperLimitOnly)
       ASSERT_LE(r->xs, fx(9));
       ASSERT_LE(r->ys, fx(9));
    }
-   list_clear(spark_list, last_spark);
+   del_all_sparks();
    fixed v = c.along_x ? r->xs : r->ys;
    fixed across = c.along_x ? r->ys : r->xs;
    EXPECT_EQ(across, 0);

@@ -2,6 +2,7 @@
 // ship's bullets, contact with the ship, the life loss, the asteroid burst and
 // the rocket game's rockets; then how the game start, the play tick and the
 // frame use the enemies.
+#include "angles.h"
 #include "bullet.h"
 #include "draw.h"
 #include "enemy.h"
@@ -332,6 +333,96 @@ TEST(BulletCollision, SecondBulletStaysForALaterEnemy)
    ASSERT_EQ(sparks().size(), 2u * EXPLOSION_SPARKS);
    expect_explosion_at(0, itofix(503), itofix(300));
    expect_explosion_at(EXPLOSION_SPARKS, itofix(497), itofix(300));
+}
+
+// ---- The bullet grid --------------------------------------------------------
+
+// The plain walk: the first bullet in list order that touches.
+static BULLET* plain_first_touching(fixed x, fixed y, int reach)
+{
+   for (BULLET* b = bullet_list; b; b = b->after)
+      if (touching(b->x, b->y, x, y, reach))
+         return b;
+   return nullptr;
+}
+
+// A coordinate anywhere from beyond one edge of the world to beyond the
+// other, often right on a 64-pixel cell edge, with any fraction.
+static fixed random_coordinate(int extent, bool near_edge)
+{
+   if (near_edge)
+      return fix_of((rand() % (extent / 64 + 3) - 1) * 64) + rand() % (16 << 16) - (8 << 16);
+   return fix_of(rand() % (extent + 200) - 100) + rand() % 65536;
+}
+
+TEST(BulletGrid, FindsTheBulletThePlainWalkFinds)
+{
+   init_headless();
+   srand(8);
+   for (int scene = 0; scene < 60; ++scene) {
+      del_all_bullets();
+      int n = 16 + rand() % 240;
+      bool clustered = scene % 2 == 0;
+      fixed cx = random_coordinate(WORLD_WIDTH, false), cy = random_coordinate(WORLD_HEIGHT, false);
+      for (int i = 0; i < n; ++i) {
+         fixed x = clustered ? cx + rand() % (120 << 16) - (60 << 16)
+                             : random_coordinate(WORLD_WIDTH, i % 3 == 0);
+         fixed y = clustered ? cy + rand() % (120 << 16) - (60 << 16)
+                             : random_coordinate(WORLD_HEIGHT, i % 3 == 1);
+         new_bullet(x, y, 0, 0, 0);
+      }
+      build_bullet_grid();
+      for (int q = 0; q < 300; ++q) {
+         fixed x = clustered && q % 2 ? cx + rand() % (160 << 16) - (80 << 16)
+                                      : random_coordinate(WORLD_WIDTH, q % 3 == 0);
+         fixed y = clustered && q % 2 ? cy + rand() % (160 << 16) - (80 << 16)
+                                      : random_coordinate(WORLD_HEIGHT, q % 3 == 0);
+         int reach = radius[rand() % ENEMY_KINDS] + BULLET_RADIUS;
+         BULLET* want = plain_first_touching(x, y, reach);
+         ASSERT_EQ(first_bullet_touching(x, y, reach), want)
+            << "scene " << scene << " query " << q << " at " << x << "," << y << " reach " << reach;
+         if (want && q % 2 == 0)
+            del_bullet(want);  // spent, as the scan spends it
+      }
+      drop_bullet_grid();
+   }
+   del_all_bullets();
+}
+
+// A bullet made after the grid was built is found all the same.
+TEST(BulletGrid, NewBulletAfterTheBuildIsFound)
+{
+   init_headless();
+   for (int i = 0; i < 20; ++i)
+      new_bullet(itofix(100 + 10 * i), itofix(100), 0, 0, 0);
+   build_bullet_grid();
+   new_bullet(itofix(900), itofix(900), 0, 0, 0);
+   EXPECT_EQ(first_bullet_touching(itofix(903), itofix(900), 14), last_bullet);
+   del_all_bullets();
+   EXPECT_EQ(first_bullet_touching(itofix(903), itofix(900), 14), nullptr);
+}
+
+// With enough bullets for the grid, an enemy on a cell edge still spends the
+// bullet first in the list, though a later one lies in the cell before it.
+TEST(BulletGrid, UpdateSpendsTheFirstInListOrderAcrossCellEdges)
+{
+   ship_far_away();
+   ENEMY* rock = place(ASTEROID, itofix(640), itofix(512));
+   place(DRONE, itofix(200), itofix(200));
+   new_bullet(itofix(645), itofix(512), 0, 0, 0);  // cell 10, first in the list
+   new_bullet(itofix(635), itofix(510), 0, 0, 0);  // cell 9
+   for (int i = 0; i < 30; ++i)
+      new_bullet(itofix(900 + 8 * i), itofix(100), 0, 0, 0);
+   new_bullet(itofix(198), itofix(202), 0, 0, 0);  // the drone's, last in the list
+   update_enemies();
+   EXPECT_EQ(rock->counter, 19);
+   EXPECT_EQ(pscore, score[ASTEROID] + score[DRONE]);
+   std::vector<BULLET*> left = bullets();
+   ASSERT_EQ(left.size(), 31u);
+   EXPECT_EQ(left[0]->x, itofix(635));
+   EXPECT_EQ(left.back()->x, itofix(900 + 8 * 29));
+   expect_explosion_at(0, itofix(645), itofix(512));
+   expect_explosion_at(EXPLOSION_SPARKS, itofix(198), itofix(202));
 }
 
 TEST(BulletCollision, HitEnemyDoesNoDamageToTheShip)

@@ -1,13 +1,16 @@
 // The faster drawing paths give exactly the library's pixels.
 #include "bullet.h"
 #include "draw.h"
+#include "enemy.h"
 #include "main.h"
 #include "sparks.h"
 #include "support.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <gtest/gtest.h>
 
 static bool same_bitmaps(BITMAP* a, BITMAP* b)
@@ -18,68 +21,275 @@ static bool same_bitmaps(BITMAP* a, BITMAP* b)
    return true;
 }
 
+// The library's general path: its own line stepping with its own clipped
+// putpixel for every point.
+static void library_putpixel(BITMAP* b, int x, int y, int c) { putpixel(b, x, y, c); }
+
 TEST(FastPaths, SparkLinesAreTheLibrarysLines)
 {
    BITMAP* mine = create_bitmap(200, 150);
    BITMAP* library = create_bitmap(200, 150);
+   BITMAP* stepped = create_bitmap(200, 150);
    srand(1);
-   // Short lines in every direction, many crossing the edges; some clipped
-   // to a smaller rectangle as well.
-   for (int i = 0; i < 20000; ++i) {
+   // Lines in every direction: short ones as sparks have, some long, many
+   // crossing the edges or wholly outside; some clipped to a smaller
+   // rectangle as well.
+   for (int i = 0; i < 30000; ++i) {
       bool narrow = i % 4 == 0;
-      for (BITMAP* b : {mine, library}) {
+      for (BITMAP* b : {mine, library, stepped}) {
          clear_bitmap(b);
          set_clip_rect(b, narrow ? 20 : 0, narrow ? 10 : 0, narrow ? 150 : 199, narrow ? 120 : 149);
       }
-      int x1 = rand() % 260 - 30, y1 = rand() % 210 - 30;
-      int x2 = x1 + rand() % 41 - 20, y2 = y1 + rand() % 41 - 20;
+      int reach = i % 5 == 0 ? 300 : 20;
+      int x1 = rand() % 320 - 60, y1 = rand() % 270 - 60;
+      int x2 = x1 + rand() % (2 * reach + 1) - reach, y2 = y1 + rand() % (2 * reach + 1) - reach;
       int c = makecol16(rand() % 256, rand() % 256, rand() % 256);
       spark_line(mine, x1, y1, x2, y2, c);
       line(library, x1, y1, x2, y2, c);
+      do_line(stepped, x1, y1, x2, y2, c, library_putpixel);
       ASSERT_TRUE(same_bitmaps(mine, library)) << x1 << "," << y1 << " " << x2 << "," << y2;
+      ASSERT_TRUE(same_bitmaps(mine, stepped)) << x1 << "," << y1 << " " << x2 << "," << y2;
    }
    destroy_bitmap(mine);
    destroy_bitmap(library);
+   destroy_bitmap(stepped);
 }
 
-TEST(FastPaths, HudPanelIsTheMaskedCopy)
+// Every direction and length up to 70 pixels, drawn wholly inside, gives the
+// library's points (including the single point of a line of no length).
+TEST(FastPaths, SparkLineStepsEveryDirectionAsTheLibrary)
+{
+   BITMAP* mine = create_bitmap(160, 160);
+   BITMAP* stepped = create_bitmap(160, 160);
+   for (int dx = -70; dx <= 70; ++dx)
+      for (int dy = -70; dy <= 70; ++dy) {
+         clear_bitmap(mine);
+         clear_bitmap(stepped);
+         int c = makecol16(255, 128 + dx, 128 + dy);
+         spark_line(mine, 80, 80, 80 + dx, 80 + dy, c);
+         do_line(stepped, 80, 80, 80 + dx, 80 + dy, c, library_putpixel);
+         ASSERT_TRUE(same_bitmaps(mine, stepped)) << dx << "," << dy;
+      }
+   destroy_bitmap(mine);
+   destroy_bitmap(stepped);
+}
+
+// A panel with transparent holes of every size, including whole rows, and
+// rows that end in a transparent or an opaque run, besides the committed
+// images.
+static BITMAP* holey_panel(int w, int h)
+{
+   BITMAP* b = create_bitmap(w, h);
+   for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+         bool hole = (x * 7 + y * 3) % 11 < 4 || y % 17 == 0 || (x > w - 5 && y % 2);
+         putpixel(b, x, y, hole ? bitmap_mask_color(b) : makecol16(x, y, 99));
+      }
+   return b;
+}
+
+struct PanelCase {
+   const char* name;
+   int x, y, w, h;  // where the masked copy goes and the area it copies
+   bool narrow;     // the destination clipped to a smaller rectangle
+};
+
+TEST(FastPaths, PanelsAreTheMaskedCopy)
 {
    load_assets();
+   const PanelCase cases[] = {
+      {"hud", 160, 240, 320, 240, false},
+      {"menu", 160, 120, 640, 480, false},
+      {"hud clipped", 160, 240, 320, 240, true},
+      {"over the edges", -50, 400, 640, 480, false},
+      {"area smaller than the image", 160, 120, 100, 60, false},
+   };
    BITMAP* mine = create_bitmap(640, 480);
    BITMAP* library = create_bitmap(640, 480);
-   for (int pass = 0; pass < 2; ++pass) {  // the second draws from the kept sprite
-      clear_to_color(mine, makecol16(10, 200, 30));
-      clear_to_color(library, makecol16(10, 200, 30));
+   BITMAP* own = holey_panel(320, 240);
+   BITMAP* odd = holey_panel(37, 23);  // rows not a whole number of words
+   for (const PanelCase& c : cases)
+      for (BITMAP* image : {hud, menu_bg, own, odd}) {
+         PanelSprite kept;
+         for (int pass = 0; pass < 2; ++pass) {  // the second from the kept sprite
+            for (BITMAP* b : {mine, library}) {
+               set_clip_rect(b, c.narrow ? 200 : 0, c.narrow ? 250 : 0, c.narrow ? 400 : 639,
+                             c.narrow ? 470 : 479);
+               clear_to_color(b, makecol16(10, 200, 30));
+            }
+            draw_panel(mine, image, kept, c.x, c.y, c.w, c.h);
+            masked_blit(image, library, 0, 0, c.x, c.y, c.w, c.h);
+            EXPECT_TRUE(same_bitmaps(mine, library)) << c.name << " pass " << pass;
+         }
+      }
+   // The kept sprite follows a replaced image.
+   PanelSprite kept;
+   for (BITMAP* image : {hud, own, hud}) {
+      clear_bitmap(mine);
+      clear_bitmap(library);
+      draw_panel(mine, image, kept, 160, 240, 320, 240);
+      masked_blit(image, library, 0, 0, 160, 240, 320, 240);
+      EXPECT_TRUE(same_bitmaps(mine, library));
+   }
+   for (int pass = 0; pass < 2; ++pass) {
+      clear_bitmap(mine);
+      clear_bitmap(library);
       draw_hud_panel(mine);
       masked_blit(hud, library, 0, 0, 160, 240, 320, 240);
-      EXPECT_TRUE(same_bitmaps(mine, library));
+      EXPECT_TRUE(same_bitmaps(mine, library)) << "HUD panel, pass " << pass;
+   }
+   destroy_bitmap(own);
+   destroy_bitmap(odd);
+   destroy_bitmap(mine);
+   destroy_bitmap(library);
+}
+
+struct ClearCase {
+   const char* name;
+   int offsetx, offsety;
+   bool covers;
+};
+
+// A frame skips its clear only where the background copy writes every
+// pixel, so what the back buffer held before never shows: the same frame
+// drawn over junk and over black is the same.
+TEST(FastPaths, FrameClearIsSkippedOnlyWhereTheBackgroundCovers)
+{
+   load_assets();
+   fake_screen();
+   init_colours();
+   update_player_img();
+   const ClearCase cases[] = {
+      {"top left", 0, 0, true},          {"bottom right", -640, -544, true},
+      {"middle", -311, -97, true},       {"past the left", 3, -20, false},
+      {"past the top", -20, 1, false},   {"past the right", -641, -20, false},
+      {"past the bottom", -20, -545, false},
+   };
+   BITMAP* over_black = create_bitmap(640, 480);
+   BITMAP* over_junk = create_bitmap(640, 480);
+   for (int menu = 0; menu < 2; ++menu)
+      for (const ClearCase& c : cases) {
+         plives = menu ? -1 : 2;
+         offsetx = c.offsetx;
+         offsety = c.offsety;
+         clear_bitmap(over_black);
+         clear_to_color(over_junk, makecol16(250, 10, 200));
+         EXPECT_EQ(background_covers(over_junk), c.covers) << c.name;
+         for (BITMAP* b : {over_black, over_junk}) {
+            back_buffer = b;
+            draw_frame();
+         }
+         EXPECT_TRUE(same_bitmaps(over_black, over_junk)) << c.name << " menu " << menu;
+      }
+   // A clipping rectangle beyond the copied 640 x 480 is not covered.
+   BITMAP* larger = create_bitmap(700, 480);
+   offsetx = offsety = 0;
+   EXPECT_FALSE(background_covers(larger));
+   set_clip_rect(larger, 0, 0, 639, 479);
+   EXPECT_TRUE(background_covers(larger));
+   back_buffer = nullptr;
+   destroy_bitmap(larger);
+   destroy_bitmap(over_black);
+   destroy_bitmap(over_junk);
+}
+
+// Every sprite the game turns: the bullet, the enemies and the ship.
+static std::vector<BITMAP*> turned_sprites()
+{
+   std::vector<BITMAP*> all = {bullet1, player};
+   for (BITMAP* b : enemy_img)
+      all.push_back(b);
+   return all;
+}
+
+// Whole headings with any number of whole turns above them (negative ones
+// too, as a wrapped enemy heading has), and any 16.16 angle at all.
+static fixed random_angle(int i)
+{
+   uint32_t turns = static_cast<uint32_t>(rand()) << 24;
+   if (i % 3 == 2)
+      return static_cast<fixed>(static_cast<uint32_t>(rand()) * 2u ^ static_cast<uint32_t>(rand()));
+   return static_cast<fixed>(turns + (static_cast<uint32_t>(rand() % 256) << 16));
+}
+
+TEST(FastPaths, TurnedSpritesAreTheLibrarysTurnedSprites)
+{
+   load_assets();
+   BITMAP* mine = create_bitmap(160, 130);
+   BITMAP* library = create_bitmap(160, 130);
+   srand(5);
+   std::vector<BITMAP*> sprites = turned_sprites();
+   for (int i = 0; i < 12000; ++i) {
+      BITMAP* sprite = sprites[i % sprites.size()];
+      fixed angle = random_angle(i);
+      // Corners across the whole frame and beyond its edges; every fourth
+      // case clipped to a smaller rectangle.
+      int x = rand() % 240 - 80, y = rand() % 210 - 80;
+      bool narrow = i % 4 == 0;
+      for (BITMAP* b : {mine, library}) {
+         set_clip_rect(b, narrow ? 17 : 0, narrow ? 9 : 0, narrow ? 130 : 159, narrow ? 111 : 129);
+         clear_to_color(b, makecol16(0, 40, 90));
+      }
+      for (int pass = 0; pass < 2; ++pass) {  // the second from the kept image
+         draw_turned(mine, sprite, x, y, angle);
+         turn_sprite(library, sprite, x, y, angle);
+         ASSERT_TRUE(same_bitmaps(mine, library))
+             << "sprite " << i % sprites.size() << " at " << x << "," << y << " angle " << angle
+             << " pass " << pass;
+      }
    }
    destroy_bitmap(mine);
    destroy_bitmap(library);
 }
 
-TEST(FastPaths, TurnedBulletsAreTheLibrarysTurnedSprites)
+// Every image the game can keep: each of its sprites at each whole angle,
+// made in turn from the one scratch square, is the library's turn.
+TEST(FastPaths, EveryKeptTurnOfTheGamesSpritesIsTheLibrarys)
 {
    load_assets();
-   BITMAP* mine = create_bitmap(120, 100);
-   BITMAP* library = create_bitmap(120, 100);
-   srand(5);
-   for (int i = 0; i < 4000; ++i) {
-      // Whole-unit headings as volleys have them, and any 16.16 angle at all.
-      fixed angle = i % 2 ? itofix(rand() % 256) : static_cast<fixed>(static_cast<uint32_t>(rand()) * 2u);
-      int x = rand() % 140 - 20, y = rand() % 120 - 20;
-      for (BITMAP* b : {mine, library})
-         clear_to_color(b, makecol16(0, 40, 90));
-      draw_turned(mine, bullet1, x, y, angle);
-      turn_sprite(library, bullet1, x, y, angle);
-      ASSERT_TRUE(same_bitmaps(mine, library)) << x << "," << y << " angle " << angle;
-      // Drawn again from the kept image.
-      draw_turned(mine, bullet1, x, y, angle);
-      turn_sprite(library, bullet1, x, y, angle);
-      ASSERT_TRUE(same_bitmaps(mine, library)) << "again " << x << "," << y;
-   }
+   update_player_img();
+   BITMAP* mine = create_bitmap(150, 150);
+   BITMAP* library = create_bitmap(150, 150);
+   // Largest first, then the small ones, then all again from the kept images.
+   std::vector<BITMAP*> sprites = turned_sprites();
+   std::sort(sprites.begin(), sprites.end(),
+             [](BITMAP* a, BITMAP* b) { return a->w * a->h > b->w * b->h; });
+   for (int pass = 0; pass < 2; ++pass)
+      for (BITMAP* sprite : sprites)
+         for (int a = 0; a < 256; ++a) {
+            for (BITMAP* b : {mine, library})
+               clear_to_color(b, makecol16(a, 90, 20));
+            draw_turned(mine, sprite, 40, 41, itofix(a));
+            turn_sprite(library, sprite, 40, 41, itofix(a));
+            ASSERT_TRUE(same_bitmaps(mine, library))
+               << sprite->w << "x" << sprite->h << " angle " << a << " pass " << pass;
+         }
    destroy_bitmap(mine);
    destroy_bitmap(library);
+}
+
+// Each sprite and whole angle keeps an image of its own: a second pass over
+// all of them, and angles a whole turn or 64.0 apart, make no new one.
+TEST(FastPaths, KeptTurnsNeverPushEachOtherOut)
+{
+   load_assets();
+   BITMAP* frame = create_bitmap(200, 200);
+   std::vector<BITMAP*> sprites = turned_sprites();
+   std::sort(sprites.begin(), sprites.end());
+   sprites.erase(std::unique(sprites.begin(), sprites.end()), sprites.end());
+   long before = kept_turns_made();
+   for (int pass = 0; pass < 3; ++pass) {
+      for (BITMAP* sprite : sprites)
+         for (int a = 0; a < 256; ++a)
+            draw_turned(frame, sprite, 60, 60, itofix(a) + (pass == 2 ? itofix(256 * 3) : 0));
+      EXPECT_EQ(kept_turns_made() - before, static_cast<long>(256 * sprites.size())) << pass;
+   }
+   for (int n = 0; n < 4; ++n) {  // two streams 64.0 apart, drawn in turn
+      draw_turned(frame, bullet1, 60, 60, itofix(10));
+      draw_turned(frame, bullet1, 60, 60, itofix(74));
+   }
+   EXPECT_EQ(kept_turns_made() - before, static_cast<long>(256 * sprites.size()));
+   destroy_bitmap(frame);
 }
 
 // The kept image takes the sprite's depth, not the global one: a 16-bit

@@ -223,6 +223,77 @@ TEST(ThrustFan, SparkFadesFasterAndGoesAfterTenMoves)
    EXPECT_EQ(last_spark, nullptr);
 }
 
+// Every one of the 40 draws gives the jitter of the plain expression, with
+// one draw per axis in the same order, whatever the random sequence.
+TEST(Jitter, EveryDrawGivesThePlainValue)
+{
+   init_headless();
+   bool seen[40] = {};
+   for (unsigned seed = 1; seed <= 60; ++seed) {
+      srand(seed);
+      for (int i = 0; i < 20; ++i)
+         new_spark(itofix(i), 0, 5000 * i, -700 * i, 0, 255, 255, 255, 48, 10);
+      int next_draw = rand();
+      srand(seed);
+      const SPARK* s = spark_list;
+      for (int i = 0; i < 20; ++i, s = s->after) {
+         int mx = rand() % 40, my = rand() % 40;
+         seen[mx] = seen[my] = true;
+         ASSERT_EQ(s->xs, 5000 * i + jitter_of(mx)) << seed << " " << i;
+         ASSERT_EQ(s->ys, -700 * i + jitter_of(my)) << seed << " " << i;
+      }
+      EXPECT_EQ(rand(), next_draw);
+      del_all_sparks();
+   }
+   for (int m = 0; m < 40; ++m)
+      EXPECT_TRUE(seen[m]) << m;
+}
+
+// A removed spark's record goes to the next new spark: after the sparks of
+// fifty explosions are gone, fifty more take no record that was not there
+// before, and the list and every field are as new.
+TEST(SparkRecords, RemovedRecordsAreReusedAsNew)
+{
+   init_headless();
+   srand(3);
+   for (int i = 0; i < 50; ++i)
+      new_explosion(itofix(i), itofix(2 * i));
+   std::vector<SPARK*> first = sparks_in_list();
+   ASSERT_EQ(first.size(), 3200u);
+   // Some die in updates (thrust sparks live ten), the rest are cleared.
+   for (int i = 0; i < 30; ++i)
+      new_thrust(itofix(i), 0, 0);
+   for (int i = 0; i < 11; ++i)
+      update_sparks();
+   del_all_sparks();
+   EXPECT_EQ(spark_list, nullptr);
+   EXPECT_EQ(last_spark, nullptr);
+   std::vector<SPARK*> known = first;
+   std::sort(known.begin(), known.end());
+   for (int i = 0; i < 50; ++i)
+      new_explosion(itofix(7), itofix(9));
+   std::vector<SPARK*> again = sparks_in_list();
+   ASSERT_EQ(again.size(), 3200u);
+   expect_linked(again);
+   size_t reused = 0;
+   for (SPARK* s : again) {
+      reused += std::binary_search(known.begin(), known.end(), s);
+      EXPECT_EQ(s->x, itofix(7));
+      EXPECT_EQ(s->gravity, 16384);
+      EXPECT_EQ(s->blue, 512);
+      EXPECT_EQ(s->life, 25);
+   }
+   EXPECT_EQ(reused, again.size());
+   // Removing from the middle of the list keeps it linked.
+   del_spark(again[100]);
+   del_spark(again.front());
+   del_spark(again.back());
+   again.erase(again.begin() + 100);
+   again.erase(again.begin());
+   again.pop_back();
+   expect_linked(again);
+}
+
 // A spark straight from new_spark with its jitter taken out again.
 SPARK* plain_spark(fixed x, fixed y, fixed xs, fixed ys, int red, int green, int blue, int fade,
                    int life)

@@ -108,6 +108,21 @@ TEST(FloatingText, FullTableDropsTheMessageForGood)
    EXPECT_EQ(textdata[1].active, 0);
 }
 
+TEST(FloatingText, SlotIsFreeUntilTheTableIsFullAndAgainWhenOneExpires)
+{
+   init_headless();
+   for (int i = 0; i < 48; ++i) {
+      EXPECT_TRUE(text_slot_free()) << i;
+      display_text("T", 0, i);
+   }
+   EXPECT_FALSE(text_slot_free());
+   textdata[17].active = 0;
+   EXPECT_TRUE(text_slot_free());
+   display_text("U", 0, 0);
+   EXPECT_STREQ(text[17], "U");
+   EXPECT_FALSE(text_slot_free());
+}
+
 // Where the glyphs of a message centred on x 320 lie.
 Box drawn_box(const char* message)
 {

@@ -49,9 +49,11 @@ bool start_watcher(const std::string& path, int& write_end)
    const char* const argv[] = {"rm", "-rf", "--", path.c_str(), nullptr};
    pid_t child = fork();
    if (child == 0) {
+      // The new session is made before the watcher itself is forked, so it
+      // is out of this process group by the time the wait below returns.
+      setsid();
       if (fork() != 0)
          _exit(0);
-      setsid();
       int in = fcntl(ends[0], F_DUPFD_CLOEXEC, 3);
       int null = open("/dev/null", O_RDWR);
       for (int fd = 0; fd <= 2; ++fd)
