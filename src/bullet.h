@@ -24,8 +24,10 @@ void draw_bullets(BITMAP* dest);
 // The same pixels as turn_sprite, from a kept turned image where the sprite
 // lies wholly inside the destination's clipping rectangle and the angle is
 // whole. The image is kept for the sprite bitmap, so only sprites whose
-// pixels never change may be drawn this way (the ship, recoloured in every
-// tick, is turned by the library). kept_turns_made counts the images made
+// pixels never change, and that live as long as the program (as every
+// loaded image does), may be drawn this way: a bitmap freed and another made
+// at its address would be drawn from the old one's image. The ship,
+// recoloured in every tick, is turned by the library. kept_turns_made counts the images made
 // so far.
 void draw_turned(BITMAP* dest, BITMAP* sprite, int x, int y, fixed angle);
 long kept_turns_made();

@@ -77,7 +77,9 @@ void play_frame();
 void draw_hud_panel(BITMAP* dest);
 
 // A panel image drawn as the masked copy of a w x h area from its corner to
-// (x, y), through the image's opaque runs, kept for that image.
+// (x, y), through the image's opaque runs, kept for that image. The runs
+// are known by the image's address, so the image must not change or be
+// freed while they are kept (the panels are loaded once for the run).
 struct PanelSprite {
    BITMAP* image = nullptr;
    OpaqueRuns runs;

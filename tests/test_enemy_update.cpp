@@ -425,6 +425,54 @@ TEST(BulletGrid, UpdateSpendsTheFirstInListOrderAcrossCellEdges)
    expect_explosion_at(EXPLOSION_SPARKS, itofix(198), itofix(202));
 }
 
+// Two enemies that both touch the first bullet: the first enemy in the list
+// spends it, and the second gets the next bullet in list order, never the
+// spent one again, with enough bullets for the grid.
+TEST(BulletGrid, SpentBulletIsNotFoundByTheNextEnemy)
+{
+   ship_far_away();
+   place(DRONE, itofix(640), itofix(512));
+   place(DRONE, itofix(643), itofix(512));
+   new_bullet(itofix(641), itofix(512), 0, 0, 0);  // both drones touch it
+   new_bullet(itofix(642), itofix(513), 0, 0, 0);  // and this one
+   for (int i = 0; i < 20; ++i)
+      new_bullet(itofix(100 + 8 * i), itofix(900), 0, 0, 0);
+   update_enemies();
+   EXPECT_EQ(enemy_list, nullptr);
+   EXPECT_EQ(pscore, 2 * score[DRONE]);
+   std::vector<BULLET*> left = bullets();
+   ASSERT_EQ(left.size(), 20u);
+   EXPECT_EQ(left[0]->x, itofix(100));
+}
+
+// A bullet at any quarter-pixel step along each axis from an enemy that lies
+// about its reach from a 64-pixel cell edge (on either side, at any quarter
+// pixel), with enough other bullets for the grid: found exactly when the
+// plain walk finds it, so the cells searched always reach far enough.
+TEST(BulletGrid, ReachIsExactAcrossCellEdges)
+{
+   init_headless();
+   for (int reach : {10, 14, 38})
+      for (int side : {-1, 1})
+         for (fixed off = -0x18000; off <= 0x8000; off += 0x4000)
+            for (int axis = 0; axis < 2; ++axis)
+               for (int q = -4 * (reach + 2); q <= 4 * (reach + 2); ++q) {
+                  del_all_bullets();
+                  for (int i = 0; i < 20; ++i)
+                     new_bullet(itofix(100 + 8 * i), itofix(900), 0, 0, 0);
+                  fixed at = itofix(640) + side * itofix(reach) + off;
+                  fixed ex = axis ? itofix(300) : at, ey = axis ? at - itofix(128) : itofix(300);
+                  fixed d = q * 0x4000;
+                  new_bullet(axis ? ex : ex + d, axis ? ey + d : ey, 0, 0, 0);
+                  build_bullet_grid();
+                  ASSERT_EQ(first_bullet_touching(ex, ey, reach), plain_first_touching(ex, ey, reach))
+                     << "reach " << reach << " side " << side << " off " << off << " axis " << axis
+                     << " step " << q;
+                  drop_bullet_grid();
+               }
+   del_all_bullets();
+}
+
 TEST(BulletCollision, HitEnemyDoesNoDamageToTheShip)
 {
    px = itofix(640);

@@ -122,6 +122,26 @@ TEST(FastPaths, PanelsAreTheMaskedCopy)
             EXPECT_TRUE(same_bitmaps(mine, library)) << c.name << " pass " << pass;
          }
       }
+   // Right on the clipping rectangle's edges and one pixel over each.
+   const int cl = 200, ct = 250, cr = 401, cb = 471;  // right and bottom exclusive
+   const int xs[] = {cl - 1, cl, cr - odd->w, cr - odd->w + 1};
+   const int ys[] = {ct - 1, ct, cb - odd->h, cb - odd->h + 1};
+   for (int x : xs)
+      for (int y : ys) {
+         PanelSprite edge;
+         for (int pass = 0; pass < 2; ++pass) {
+            for (BITMAP* b : {mine, library}) {
+               set_clip_rect(b, 0, 0, 639, 479);
+               clear_to_color(b, makecol16(10, 200, 30));
+               set_clip_rect(b, cl, ct, cr - 1, cb - 1);
+            }
+            draw_panel(mine, odd, edge, x, y, 640, 480);
+            masked_blit(odd, library, 0, 0, x, y, 640, 480);
+            EXPECT_TRUE(same_bitmaps(mine, library)) << "at " << x << "," << y << " pass " << pass;
+         }
+      }
+   for (BITMAP* b : {mine, library})
+      set_clip_rect(b, 0, 0, 639, 479);
    // The kept sprite follows a replaced image.
    PanelSprite kept;
    for (BITMAP* image : {hud, own, hud}) {
@@ -162,6 +182,7 @@ TEST(FastPaths, FrameClearIsSkippedOnlyWhereTheBackgroundCovers)
    const ClearCase cases[] = {
       {"top left", 0, 0, true},          {"bottom right", -640, -544, true},
       {"middle", -311, -97, true},       {"past the left", 3, -20, false},
+      {"one past the left", 1, -20, false},
       {"past the top", -20, 1, false},   {"past the right", -641, -20, false},
       {"past the bottom", -20, -545, false},
    };
@@ -227,8 +248,9 @@ TEST(FastPaths, TurnedSpritesAreTheLibrarysTurnedSprites)
       int x = rand() % 240 - 80, y = rand() % 210 - 80;
       bool narrow = i % 4 == 0;
       for (BITMAP* b : {mine, library}) {
-         set_clip_rect(b, narrow ? 17 : 0, narrow ? 9 : 0, narrow ? 130 : 159, narrow ? 111 : 129);
+         set_clip_rect(b, 0, 0, 159, 129);
          clear_to_color(b, makecol16(0, 40, 90));
+         set_clip_rect(b, narrow ? 17 : 0, narrow ? 9 : 0, narrow ? 130 : 159, narrow ? 111 : 129);
       }
       for (int pass = 0; pass < 2; ++pass) {  // the second from the kept image
          draw_turned(mine, sprite, x, y, angle);
