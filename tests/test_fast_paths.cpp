@@ -88,6 +88,23 @@ static BITMAP* holey_panel(int w, int h)
    return b;
 }
 
+// Runs of random lengths of the mask colour and of colours one bit away from
+// it (the top bit of a lane too), which a search a word at a time must tell
+// apart lane by lane.
+static BITMAP* near_mask_panel(int w, int h)
+{
+   BITMAP* b = create_bitmap(w, h);
+   const int mask = bitmap_mask_color(b);
+   srand(7);
+   for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w;) {
+         bool hole = rand() % 2 == 0;
+         for (int n = 1 + rand() % 9; n > 0 && x < w; --n, ++x)
+            putpixel(b, x, y, hole ? mask : mask ^ (1 << rand() % 16));
+      }
+   return b;
+}
+
 struct PanelCase {
    const char* name;
    int x, y, w, h;  // where the masked copy goes and the area it copies
@@ -108,8 +125,9 @@ TEST(FastPaths, PanelsAreTheMaskedCopy)
    BITMAP* library = create_bitmap(640, 480);
    BITMAP* own = holey_panel(320, 240);
    BITMAP* odd = holey_panel(37, 23);  // rows not a whole number of words
+   BITMAP* near = near_mask_panel(301, 200);
    for (const PanelCase& c : cases)
-      for (BITMAP* image : {hud, menu_bg, own, odd}) {
+      for (BITMAP* image : {hud, menu_bg, own, odd, near}) {
          PanelSprite kept;
          for (int pass = 0; pass < 2; ++pass) {  // the second from the kept sprite
             for (BITMAP* b : {mine, library}) {
@@ -140,6 +158,7 @@ TEST(FastPaths, PanelsAreTheMaskedCopy)
    }
    destroy_bitmap(own);
    destroy_bitmap(odd);
+   destroy_bitmap(near);
    destroy_bitmap(mine);
    destroy_bitmap(library);
 }
