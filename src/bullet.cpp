@@ -132,10 +132,13 @@ void del_bullet(BULLET* b)
 // few sprites to the same whole angles again and again. The turned image at a
 // whole-pixel corner is the same wherever it is drawn, so each sprite is
 // turned once per whole angle, its opaque pixels kept as spans, and then
-// copied. Every whole angle of a sprite has a slot of its own, so no image
-// ever pushes out another. An angle with a fraction (a bearing) changes from
-// tick to tick and is turned as before, as is a sprite near the frame's edge,
-// where the library clips while it turns.
+// copied. Making an image costs more than one turn by the library, so the
+// game makes all of its sprites' images at start-up (prepare_turns) and a
+// frame of play only copies; a sprite never prepared has each image made
+// when it is first drawn. Every whole angle of a sprite has a slot of its
+// own, so no image ever pushes out another. An angle with a fraction (a
+// bearing) changes from tick to tick and is turned as before, as is a sprite
+// near the frame's edge, where the library clips while it turns.
 namespace {
 
 struct KeptTurn {
@@ -249,6 +252,20 @@ const KeptTurn* kept_turn(BITMAP* sprite, fixed angle)
 }  // namespace
 
 long kept_turns_made() { return turns_made; }
+
+void prepare_turns(BITMAP* sprite)
+{
+   if (!sprite || bitmap_color_depth(sprite) != 16)
+      return;
+   SpriteTurns* turns = turns_of(sprite);
+   if (!turns)
+      return;
+   for (int a = 0; a < WHOLE_ANGLES; ++a) {
+      KeptTurn& k = turns->turn[a];
+      if (!k.made && !make_turn(k, sprite, itofix(a)))
+         return;  // no scratch square: these angles are kept when first drawn
+   }
+}
 
 void draw_turned(BITMAP* dest, BITMAP* sprite, int x, int y, fixed angle)
 {

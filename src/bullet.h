@@ -31,6 +31,9 @@ void draw_bullets(BITMAP* dest);
 // so far.
 void draw_turned(BITMAP* dest, BITMAP* sprite, int x, int y, fixed angle);
 long kept_turns_made();
+// Makes the sprite's kept images for all its whole angles now, so that no
+// frame pays for one; those it cannot make are made when first drawn.
+void prepare_turns(BITMAP* sprite);
 void update_bullets();
 void del_all_bullets();
 

@@ -685,7 +685,12 @@ void draw_texts(BITMAP* buffer, int menu)
 
 // A row is searched four pixels at a time, as one 64-bit word (the pixels
 // in memory order from the low lane up, on a little-endian machine): most of
-// a panel or a turned sprite's square is transparent.
+// a panel or a turned sprite's square is transparent. With the mask colour
+// in every lane subtracted out (by exclusive or), a transparent word is 0 and
+// the first opaque pixel is the lowest set bit's lane; the first transparent
+// pixel is the lowest lane that is 0, which the borrow test below finds
+// exactly (a borrow runs only upward, so it can flag a lane above the first
+// zero lane but never one below it).
 constexpr uint64_t LANE_LOW = 0x0001000100010001ull;
 constexpr uint64_t LANE_HIGH = 0x8000800080008000ull;
 constexpr bool WORD_SEARCH = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
@@ -697,26 +702,34 @@ static uint64_t word_at(const uint16_t* p)
    return v;
 }
 
-// The high bit of every lane of v that is not 0.
-static uint64_t nonzero_lanes(uint64_t v)
+// The first x from `x` below `end` where the pixel is not the mask colour;
+// `end` if there is none.
+static int next_opaque(const uint16_t* p, int x, int end, uint16_t mask)
 {
-   return (((v & ~LANE_HIGH) + ~LANE_HIGH) | v) & LANE_HIGH;
+   if (WORD_SEARCH) {
+      const uint64_t mask4 = mask * LANE_LOW;
+      for (; x + 4 <= end; x += 4)
+         if (uint64_t differs = word_at(p + x) ^ mask4)
+            return x + __builtin_ctzll(differs) / 16;
+   }
+   while (x < end && p[x] == mask)
+      ++x;
+   return x;
 }
 
-// The first x from `x` below `end` where the pixel is (or, with `opaque`,
-// is not) the mask colour; `end` if there is none.
-static int next_pixel(const uint16_t* p, int x, int end, uint16_t mask, bool opaque)
+// The first x from `x` below `end` where the pixel is the mask colour;
+// `end` if there is none.
+static int next_transparent(const uint16_t* p, int x, int end, uint16_t mask)
 {
    if (WORD_SEARCH) {
       const uint64_t mask4 = mask * LANE_LOW;
       for (; x + 4 <= end; x += 4) {
-         uint64_t differs = nonzero_lanes(word_at(p + x) ^ mask4);
-         uint64_t found = opaque ? differs : ~differs & LANE_HIGH;
-         if (found)
-            return x + __builtin_ctzll(found) / 16;
+         uint64_t v = word_at(p + x) ^ mask4;
+         if (uint64_t zero = (v - LANE_LOW) & ~v & LANE_HIGH)
+            return x + __builtin_ctzll(zero) / 16;
       }
    }
-   while (x < end && (p[x] != mask) != opaque)
+   while (x < end && p[x] != mask)
       ++x;
    return x;
 }
@@ -733,10 +746,10 @@ void gather_runs(BITMAP* src, int x0, int y0, int x1, int y1, int ox, int oy, bo
    for (int y = y0; y < y1; ++y) {
       uint16_t* p = reinterpret_cast<uint16_t*>(src->line[y]);
       for (int x = x0;;) {
-         int start = next_pixel(p, x, x1, mask, true);
+         int start = next_opaque(p, x, x1, mask);
          if (start == x1)
             break;
-         x = next_pixel(p, start, x1, mask, false);
+         x = next_transparent(p, start, x1, mask);
          spans.push_back(Span{static_cast<int16_t>(y - oy), static_cast<int16_t>(start - ox),
                               static_cast<int16_t>(x - start)});
          pixels.insert(pixels.end(), p + start, p + x);

@@ -187,6 +187,9 @@ bool start_world(unsigned seed)
       fprintf(stderr, "vextora: out of memory for the ship's plain copy\n");
       return false;
    }
+   prepare_turns(bullet1);
+   for (BITMAP* sprite : enemy_img)
+      prepare_turns(sprite);
    return true;
 }
 

@@ -58,8 +58,9 @@ int startup();
 
 // The start-up steps after loading: the score files, the seeding of the
 // random generator, the background's phase field and colours, its first
-// painting and the ship's first colouring. False (with a message) when the
-// ship's plain copy could not be made.
+// painting, the ship's first colouring and the kept turned images of the
+// bullet and enemy sprites. False (with a message) when the ship's plain
+// copy could not be made.
 [[nodiscard]] bool start_world(unsigned seed);
 
 // One logic tick: the prologue, then the menu or the play tick.

@@ -2,7 +2,9 @@
 #include "bullet.h"
 #include "draw.h"
 #include "enemy.h"
+#include "game_helpers.h"
 #include "main.h"
+#include "player.h"
 #include "sparks.h"
 #include "support.h"
 
@@ -88,6 +90,23 @@ static BITMAP* holey_panel(int w, int h)
    return b;
 }
 
+// Runs of random lengths of the mask colour and of colours one bit away from
+// it (the top bit of a lane too), which a search a word at a time must tell
+// apart lane by lane.
+static BITMAP* near_mask_panel(int w, int h)
+{
+   BITMAP* b = create_bitmap(w, h);
+   const int mask = bitmap_mask_color(b);
+   srand(7);
+   for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w;) {
+         bool hole = rand() % 2 == 0;
+         for (int n = 1 + rand() % 9; n > 0 && x < w; --n, ++x)
+            putpixel(b, x, y, hole ? mask : mask ^ (1 << rand() % 16));
+      }
+   return b;
+}
+
 struct PanelCase {
    const char* name;
    int x, y, w, h;  // where the masked copy goes and the area it copies
@@ -108,8 +127,9 @@ TEST(FastPaths, PanelsAreTheMaskedCopy)
    BITMAP* library = create_bitmap(640, 480);
    BITMAP* own = holey_panel(320, 240);
    BITMAP* odd = holey_panel(37, 23);  // rows not a whole number of words
+   BITMAP* near = near_mask_panel(301, 200);
    for (const PanelCase& c : cases)
-      for (BITMAP* image : {hud, menu_bg, own, odd}) {
+      for (BITMAP* image : {hud, menu_bg, own, odd, near}) {
          PanelSprite kept;
          for (int pass = 0; pass < 2; ++pass) {  // the second from the kept sprite
             for (BITMAP* b : {mine, library}) {
@@ -160,6 +180,7 @@ TEST(FastPaths, PanelsAreTheMaskedCopy)
    }
    destroy_bitmap(own);
    destroy_bitmap(odd);
+   destroy_bitmap(near);
    destroy_bitmap(mine);
    destroy_bitmap(library);
 }
@@ -264,16 +285,34 @@ TEST(FastPaths, TurnedSpritesAreTheLibrarysTurnedSprites)
    destroy_bitmap(library);
 }
 
-// Every image the game can keep: each of its sprites at each whole angle,
-// made in turn from the one scratch square, is the library's turn.
-TEST(FastPaths, EveryKeptTurnOfTheGamesSpritesIsTheLibrarys)
+// The start-up of the program, the session runner and the benchmarks, up to
+// the loop: every kept turn of the bullet and enemy sprites is made here.
+static void start_up()
 {
    load_assets();
-   update_player_img();
+   fake_screen();
+   back_buffer = create_bitmap(640, 480);
+   enter_temp_dir();  // for the score files of a game over
+   ASSERT_TRUE(start_world(1));
+}
+
+// The sprites the game draws through draw_turned, each once.
+static std::vector<BITMAP*> drawn_turned()
+{
+   std::vector<BITMAP*> all = {bullet1};
+   for (BITMAP* b : enemy_img)
+      if (std::find(all.begin(), all.end(), b) == all.end())
+         all.push_back(b);
+   return all;
+}
+
+// Each sprite at each whole angle, drawn twice over (the second time from the
+// kept images), largest sprite first and then the small ones from the same
+// scratch square, gives the library's turn.
+static void expect_kept_turns_are_the_librarys(std::vector<BITMAP*> sprites)
+{
    BITMAP* mine = create_bitmap(150, 150);
    BITMAP* library = create_bitmap(150, 150);
-   // Largest first, then the small ones, then all again from the kept images.
-   std::vector<BITMAP*> sprites = turned_sprites();
    std::sort(sprites.begin(), sprites.end(),
              [](BITMAP* a, BITMAP* b) { return a->w * a->h > b->w * b->h; });
    for (int pass = 0; pass < 2; ++pass)
@@ -288,6 +327,62 @@ TEST(FastPaths, EveryKeptTurnOfTheGamesSpritesIsTheLibrarys)
          }
    destroy_bitmap(mine);
    destroy_bitmap(library);
+}
+
+// Every image the game can keep, made as each is first drawn.
+TEST(FastPaths, EveryKeptTurnOfTheGamesSpritesIsTheLibrarys)
+{
+   load_assets();
+   update_player_img();
+   expect_kept_turns_are_the_librarys(turned_sprites());
+}
+
+// The images the start-up makes, in its own order, from the one scratch
+// square: each is the library's turn, and drawing them makes none anew.
+TEST(FastPaths, TurnsKeptAtStartUpAreTheLibrarys)
+{
+   start_up();
+   long made = kept_turns_made();
+   expect_kept_turns_are_the_librarys(drawn_turned());
+   EXPECT_EQ(kept_turns_made(), made);
+}
+
+// After the start-up no frame of play makes a kept turn: not in either kind
+// of game under random input, nor with every enemy kind at every whole
+// heading and bullets at every whole angle in view.
+TEST(FastPaths, PlayFramesMakeNoKeptTurnAfterStartUp)
+{
+   start_up();
+   const long made = kept_turns_made();
+   EXPECT_EQ(made, static_cast<long>(256 * drawn_turned().size()));
+   srand(13);
+   const Input inputs[] = {UP, DOWN, LEFT, RIGHT, FIRE};
+   for (int mode : {0, 1}) {
+      start_game(mode);
+      for (int t = 0; t < 1500 && plives >= 0; ++t) {
+         if (t % 8 == 0) {
+            release_all();
+            for (Input in : inputs)
+               hold(in, KEYBOARD, rand() % 2 == 0);
+         }
+         logic_tick();
+         draw_frame();
+      }
+      release_all();
+      start_game(mode);
+      for (int a = 0; a < 256; ++a) {
+         for (int kind = 0; kind < ENEMY_KINDS; ++kind)
+            new_enemy(px + itofix(120 + kind * 8), py + fix_of(a % 64 - 32), 0, 0, itofix(a),
+                      kind, 10);
+         new_bullet(px - itofix(150), py + fix_of(a % 64 - 32), 0, 0, itofix(a));
+         if (a % 16 == 15) {
+            draw_frame();
+            kill_enemies(0);
+            del_all_bullets();
+         }
+      }
+      EXPECT_EQ(kept_turns_made(), made) << "game mode " << mode;
+   }
 }
 
 // Each sprite and whole angle keeps an image of its own: a second pass over
