@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVEXTORA_TESTS=OFF >/dev/null
-cmake --build build --target vextora -j "$(nproc)"
-exec build/vextora
+cmake -S . -B build-play -DCMAKE_BUILD_TYPE=Release -DVEXTORA_TESTS=OFF >/dev/null
+cmake --build build-play --target vextora -j "$(nproc)"
+exec build-play/vextora

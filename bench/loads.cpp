@@ -8,11 +8,14 @@
 #include "sound.h"
 #include "player.h"
 #include "powerup.h"
+#include "scratch_dir.h"
 #include "sparks.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <unistd.h>
 
 void bench_start()
@@ -21,9 +24,18 @@ void bench_start()
       perror(VEXTORA_SOURCE_DIR);
    if (!start_headless())
       exit(2);
-   // Score files of the benchmarked game overs, if any, go to /tmp.
-   if (chdir("/tmp") != 0)
-      perror("/tmp");
+   // Score files of the benchmarked game overs, if any, go to a directory of
+   // their own, removed at exit. No watcher process: under callgrind a fork
+   // would write a profile of its own.
+   static std::string scratch = scratch_base() + "/vextora-bench-XXXXXX";
+   if (!mkdtemp(scratch.data()) || chdir(scratch.c_str()) != 0) {
+      perror(scratch.c_str());
+      exit(2);
+   }
+   atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(scratch, ignored);
+   });
    if (!start_world(1))
       exit(2);
    // One frame of play first: what the drawing makes once and keeps (the

@@ -27,6 +27,18 @@ bool gone_soon(const fs::path& dir)
    return !fs::exists(dir);
 }
 
+// The one line a child writes to the pipe, the write end closed here first.
+std::string line_from_child(int ends[2])
+{
+   close(ends[1]);
+   std::string line;
+   char c;
+   while (read(ends[0], &c, 1) == 1 && c != '\n')
+      line += c;
+   close(ends[0]);
+   return line;
+}
+
 struct Ending {
    const char* name;
    int signal;  // 0: a normal exit
@@ -63,12 +75,7 @@ std::string child_scratch_dir(const fs::path& base, const Ending& ending)
       raise(ending.signal);
       _exit(9);
    }
-   close(ends[1]);
-   std::string dir;
-   char c;
-   while (read(ends[0], &c, 1) == 1 && c != '\n')
-      dir += c;
-   close(ends[0]);
+   std::string dir = line_from_child(ends);
    if (ending.by_parent) {
       EXPECT_TRUE(fs::exists(dir + "/highscore")) << dir;
       kill(-child, ending.signal);
@@ -154,4 +161,47 @@ TEST(ScratchDir, ReportsWhenItCannotBeMade)
       EXPECT_EQ(errno, c.error) << c.tmpdir;
    }
    EXPECT_EQ(std::distance(fs::directory_iterator(base), fs::directory_iterator()), 1);
+}
+
+// Only what was made is removed: a directory that someone put at the same
+// name after the original was moved away stays, whether the process ends
+// normally or is killed.
+TEST(ScratchDir, DirectoryPutAtTheSameNameIsLeftAlone)
+{
+   const fs::path base = enter_temp_dir();
+   for (const Ending& e : {Ending{"a normal exit", 0, true}, Ending{"SIGKILL", SIGKILL, true}}) {
+      int ends[2];
+      ASSERT_EQ(pipe(ends), 0);
+      int go[2];
+      ASSERT_EQ(pipe(go), 0);
+      fflush(nullptr);
+      pid_t child = fork();
+      if (child == 0) {
+         setpgid(0, 0);
+         setenv("TMPDIR", base.c_str(), 1);
+         std::string dir = make_scratch_dir("vextora-x") + "\n";
+         if (write(ends[1], dir.data(), dir.size()) != static_cast<ssize_t>(dir.size()))
+            _exit(9);
+         char c;
+         if (read(go[0], &c, 1) != 1)
+            _exit(9);
+         exit(0);
+      }
+      std::string dir = line_from_child(ends);
+      ASSERT_FALSE(dir.empty());
+      fs::rename(dir, base / "moved");
+      fs::create_directory(dir);
+      write_file(dir + "/someone-elses", "keep");
+      if (e.signal)
+         kill(-child, e.signal);
+      else
+         ASSERT_EQ(write(go[1], "x", 1), 1);
+      close(go[1]);
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a watcher's time to act
+      EXPECT_EQ(read_file(dir + "/someone-elses"), "keep") << e.name;
+      fs::remove_all(dir);
+      fs::remove_all(base / "moved");
+   }
 }

@@ -19,6 +19,7 @@
 #include "bullet.h"
 #include "draw.h"
 #include "enemy.h"
+#include "files.h"
 #include "list.h"
 #include "main.h"
 #include "player.h"
@@ -188,14 +189,14 @@ bool next_line(FILE* f, std::string& line, bool& too_long)
 // line and what is wrong; the session does not start.
 bool read_script(const char* path, std::vector<Run>& runs)
 {
-   struct stat st;
-   if (stat(path, &st) != 0)
+   int fd = open_regular(path);
+   if (fd < 0)
+      return script_error(path, 0, errno == EINVAL ? "not a regular file" : strerror(errno));
+   FILE* f = fdopen(fd, "rb");
+   if (!f) {
+      close(fd);
       return script_error(path, 0, strerror(errno));
-   if (!S_ISREG(st.st_mode))
-      return script_error(path, 0, "not a regular file");
-   FILE* f = fopen(path, "rb");
-   if (!f)
-      return script_error(path, 0, strerror(errno));
+   }
    std::string line, wrong;
    bool too_long = false;
    int number = 0;

@@ -61,6 +61,14 @@ make_homes() {
    printf 'pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$SOUND" \
       >"$E2E_TMP/home/.asoundrc"
    printf 'pcm.!default { type hw card 99 }\n' >"$NO_SOUND_HOME/.asoundrc"
+   # The library's own settings, so that it takes the ALSA driver (and not
+   # another it may find first) with the mixer's output that sound_check
+   # reads: 44,100 frames a second, 16 bits, stereo.
+   local home
+   for home in "$E2E_TMP/home" "$NO_SOUND_HOME"; do
+      printf '[sound]\ndigi_card = ALSA\nsound_freq = 44100\nsound_bits = 16\nsound_stereo = 1\n' \
+         >"$home/.allegrorc"
+   done
    export HOME="$E2E_TMP/home"
    unset XDG_CONFIG_HOME ALSA_CONFIG_PATH
 }

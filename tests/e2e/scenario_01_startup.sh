@@ -30,6 +30,8 @@ press Shift_L 0.5
 shot "$dir/silent_play.png"
 hud_shown "$dir/silent_play.png" || fail "no game in play without a sound device"
 [ -e "$SOUND" ] && fail "sound was captured without a sound device"
+grep -q "vextora: warning: cannot start the sound" "$dir/stderr.log" ||
+   fail "no warning that the sound could not start: $(cat "$dir/stderr.log")"
 stop_game
 
 dir=$(make_workdir "$SRC" images/turret.tga images/hud.tga)

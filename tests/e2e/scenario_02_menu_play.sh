@@ -60,8 +60,10 @@ bullets_shown "$dir/fly.png" || fail "no bullets on screen while firing"
 # The shot is heard within 0.3 seconds of the press, and it is the shot
 # sample's waveform, which the check tells from any other of the samples.
 heard "$SRC/sounds/shoot.wav" "$from" "$soon" || fail "the first shot was not heard at once as the shot sample"
-heard "$SRC/sounds/enemyshoot.wav" "$from" "$soon" 2>/dev/null &&
-   fail "the shot was taken for the enemy's shot sample"
+# Status 1 is "not this sample"; anything else (2: cannot read) is a fault.
+heard "$SRC/sounds/enemyshoot.wav" "$from" "$soon" 2>/dev/null
+rc=$?
+[ "$rc" = 1 ] || fail "the enemy's shot sample check gave status $rc, not 1 (not heard)"
 
 press Escape
 shot "$dir/back.png"

@@ -188,6 +188,8 @@ int main(int argc, char** argv)
       fprintf(stderr, "sound_check: cannot load %s\n", argv[3]);
       return 2;
    }
-   return check_heard(c, s, from, (to - from) / FRAME_BYTES);
+   int status = check_heard(c, s, from, (to - from) / FRAME_BYTES);
+   destroy_sample(s);
+   return status;
 }
 END_OF_MAIN()
