@@ -259,30 +259,29 @@ static void refuse(const char* path, const std::string& why)
 }
 
 // Loading goes on through every file; the caller decides what a gap means.
-static BITMAP* load_image(const char* path)
+// A file that its check refuses is never handed to the library's loader.
+template <class Load>
+static auto load_checked(const char* path, std::string (*problem)(const char*), Load load)
 {
-   std::string why = tga_problem(path);
+   std::string why = problem(path);
    if (!why.empty()) {
       refuse(path, why);
-      return nullptr;
+      return decltype(load())(nullptr);
    }
-   BITMAP* b = load_bitmap(path, nullptr);
-   if (!b)
+   auto loaded = load();
+   if (!loaded)
       missing_images.push_back(path);
-   return b;
+   return loaded;
+}
+
+static BITMAP* load_image(const char* path)
+{
+   return load_checked(path, tga_problem, [&] { return load_bitmap(path, nullptr); });
 }
 
 static FONT* load_font(const char* path)
 {
-   std::string why = font_problem(path);
-   if (!why.empty()) {
-      refuse(path, why);
-      return nullptr;
-   }
-   FONT* f = load_bitmap_font(path, nullptr, nullptr);
-   if (!f)
-      missing_images.push_back(path);
-   return f;
+   return load_checked(path, font_problem, [&] { return load_bitmap_font(path, nullptr, nullptr); });
 }
 
 static const char* const enemy_files[ENEMY_KINDS] = {

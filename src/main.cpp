@@ -105,6 +105,14 @@ static int stop(const char* what)
    return EXIT_FAILURE_STATUS;
 }
 
+// An allocation failed: the library gives no reason, so none is shown (a
+// text left from an earlier call would mislead).
+static int out_of_memory(const char* what)
+{
+   allegro_error[0] = '\0';
+   return stop(what);
+}
+
 // A checked library call, with the library's reason cleared first: earlier
 // probes (of sound cards, joysticks) leave texts of their own behind, which
 // would otherwise be given as the reason for an unrelated failure.
@@ -126,10 +134,9 @@ static int start_library()
    if (!succeeds(set_graphics_mode))
       return stop("cannot set a 640 x 480 graphics mode");
    set_window_title("Vextora");
-   allegro_error[0] = '\0';
    back_buffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
    if (!back_buffer)
-      return stop("out of memory for the back buffer");
+      return out_of_memory("out of memory for the back buffer");
    if (!succeeds(install_keyboard))
       return stop("cannot read the keyboard");
    if (!succeeds([] { return install_joystick(JOY_TYPE_AUTODETECT); }))
@@ -146,11 +153,10 @@ int startup()
    int status = start_library();
    if (status != 0)
       return status;
-   allegro_error[0] = '\0';
    load_images();
    load_sounds();
    if (!bg || !player)
-      return stop("out of memory for the world and ship bitmaps");
+      return out_of_memory("out of memory for the world and ship bitmaps");
    if (!report_missing_assets())
       return EXIT_FAILURE_STATUS;
    if (!start_world(time(nullptr)))

@@ -116,9 +116,8 @@ constexpr size_t MAX_STEM = 200;  // leaves room for the suffix in a name
 static int create_unique(const std::string& beside, mode_t mode, std::string& name)
 {
    static unsigned serial = 0;
-   size_t slash = beside.rfind('/');
-   std::string base = beside.substr(slash == std::string::npos ? 0 : slash + 1);
-   std::string stem = directory_of(beside) + "." + base.substr(0, MAX_STEM);
+   std::string dir = directory_of(beside);
+   std::string stem = dir + "." + beside.substr(dir.size(), MAX_STEM);
    for (int attempt = 0; attempt < 100; ++attempt) {
       name = stem + "." + std::to_string(getpid()) + "." + std::to_string(++serial) + ".tmp";
       int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
