@@ -25,6 +25,15 @@ static std::set<std::string> entries(const std::string& dir)
    return names;
 }
 
+// Every name below a directory, as paths from it, links not followed.
+static std::set<std::string> entries_below(const std::string& dir)
+{
+   std::set<std::string> names;
+   for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir))
+      names.insert(e.path().lexically_relative(dir).string());
+   return names;
+}
+
 static void save_normal(int value)
 {
    gamemode = 0;
@@ -141,80 +150,51 @@ TEST(ScoreFiles, SaveThenLoadRoundTrips)
    EXPECT_EQ(bestscore, 987654);
 }
 
-TEST(ScoreFiles, SaveFailingMidwayLeavesThePreviousValueReadable)
+// A write that a file-size limit cuts short leaves the file as it was, never
+// a score made of old bytes and new ones (00 01 FF FF would be higher than
+// both 65535 and 65536), nor a short file made longer.
+struct CutShort {
+   const char* name;
+   std::string before;
+   rlim_t limit;
+   int value;
+   int reads;  // what the file reads as, before and after
+};
+
+static void PrintTo(const CutShort& c, std::ostream* os) { *os << c.name; }
+
+class ScoreFileCutShort : public ::testing::TestWithParam<CutShort> {};
+
+TEST_P(ScoreFileCutShort, LeavesThePreviousFileAsItWas)
 {
+   const CutShort& c = GetParam();
    enter_temp_dir();
-   write_file("rocketscore", std::string("\x00\x00\x00\x2A", 4));
-   // Let only two bytes reach the disk: the write fails half-way through.
+   write_file("rocketscore", c.before);
+   // Let only the first few bytes reach the disk: the write fails part-way.
    signal(SIGXFSZ, SIG_IGN);
    rlimit old{};
    getrlimit(RLIMIT_FSIZE, &old);
-   rlimit limit{2, old.rlim_max};
+   rlimit limit{c.limit, old.rlim_max};
    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
    gamemode = 1;
-   bestrocketscore = 5000;
+   bestrocketscore = c.value;
    save_highscore();
    setrlimit(RLIMIT_FSIZE, &old);
-   EXPECT_EQ(read_file("rocketscore"), std::string("\x00\x00\x00\x2A", 4));
+   EXPECT_EQ(read_file("rocketscore"), c.before);
    EXPECT_EQ(entries("."), std::set<std::string>{"rocketscore"});
    load_highscore();
-   EXPECT_EQ(bestrocketscore, 42);
-}
-
-// ---- What the player set up is respected -----------------------------------
-
-// Whatever an earlier run or someone else left under a temporary-looking
-// name is never opened, followed, truncated or removed, and never blocks a
-// save. The names include the very ones this process would pick first.
-struct Leftover {
-   const char* name;
-   void (*plant)(const std::string& path);
-};
-
-static void plant_link(const std::string& path) { ASSERT_EQ(symlink("victim", path.c_str()), 0); }
-static void plant_directory(const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); }
-static void plant_read_only(const std::string& path)
-{
-   write_file(path, "foreign");
-   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-}
-
-static void PrintTo(const Leftover& c, std::ostream* os) { *os << c.name; }
-
-class ScoreFileLeftovers : public ::testing::TestWithParam<Leftover> {};
-
-TEST_P(ScoreFileLeftovers, NeitherTouchedNorBlocking)
-{
-   enter_temp_dir();
-   as_ordinary_user([] {
-      write_file("victim", "the player's own");
-      write_file("highscore", SEVEN);
-      std::vector<std::string> planted = {"highscore.tmp"};
-      for (int n = 1; n <= 3; ++n)
-         planted.push_back(".highscore." + std::to_string(getpid()) + "." + std::to_string(n) + ".tmp");
-      for (const std::string& p : planted)
-         GetParam().plant(p);
-      std::set<std::string> before = entries(".");
-      for (int value : {99, 100}) {
-         save_normal(value);
-         bestscore = 0;
-         load_highscore();
-         EXPECT_EQ(bestscore, value);
-      }
-      EXPECT_EQ(read_file("victim"), "the player's own");
-      EXPECT_EQ(entries("."), before);
-      struct stat st {};
-      for (const std::string& p : planted)
-         EXPECT_EQ(lstat(p.c_str(), &st), 0) << p << " was removed";
-   });
+   EXPECT_EQ(bestrocketscore, c.reads);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-   Kinds, ScoreFileLeftovers,
-   ::testing::Values(Leftover{"LinkToAFileOfThePlayers", plant_link},
-                     Leftover{"Directory", plant_directory},
-                     Leftover{"ForeignReadOnlyFile", plant_read_only}),
-   [](const ::testing::TestParamInfo<Leftover>& info) { return std::string(info.param.name); });
+   Writes, ScoreFileCutShort,
+   ::testing::Values(CutShort{"SameHighBytes", std::string("\x00\x00\x00\x2A", 4), 2, 5000, 42},
+                     CutShort{"TwoOfFour", std::string("\x00\x00\xFF\xFF", 4), 2, 65536, 65535},
+                     CutShort{"ThreeOfFour", std::string("\x00\x00\xFF\xFF", 4), 3, 65536, 65535},
+                     CutShort{"ShorterFile", std::string("\x12\x34", 2), 3, 65536, 0}),
+   [](const ::testing::TestParamInfo<CutShort>& info) { return std::string(info.param.name); });
+
+// ---- What the player set up is respected -----------------------------------
 
 // A score file that is a link is saved through: the file at the end of the
 // chain gets the new value, and the links stay links to what they named.
@@ -249,10 +229,12 @@ TEST_P(ScoreFileLinks, SavedThroughTheLink)
    bestscore = 0;
    load_highscore();
    EXPECT_EQ(bestscore, 99);
-   // Nothing of the save's own is left beside the target.
-   std::set<std::string> kept = entries("keep");
-   for (const std::string& name : kept)
-      EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+   // Nothing but the links and the target anywhere: the save made nothing of
+   // its own beside either.
+   std::set<std::string> expected = {"keep", c.target};
+   for (const auto& link : c.links)
+      expected.insert(link.first);
+   EXPECT_EQ(entries_below("."), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -339,16 +321,19 @@ INSTANTIATE_TEST_SUITE_P(Modes, ScoreFileUnwritable, ::testing::Values(0000, 044
                             return std::string(name);
                          });
 
+// A directory the player may not write gets no new score file, and the
+// other mode's file in it is not touched. (A score file already there that
+// the player may write is saved where it stands: SharedScoreFile below.)
 TEST(ScoreFiles, UnwritableDirectoryChangesNothing)
 {
    std::string dir = enter_temp_dir();
    as_ordinary_user([] {
-      write_file("highscore", SEVEN);
+      write_file("rocketscore", SEVEN);
       ASSERT_EQ(chmod(".", 0555), 0);
       save_normal(99);
       ASSERT_EQ(chmod(".", 0755), 0);
-      EXPECT_EQ(read_file("highscore"), SEVEN);
-      EXPECT_EQ(entries("."), std::set<std::string>{"highscore"});
+      EXPECT_EQ(read_file("rocketscore"), SEVEN);
+      EXPECT_EQ(entries("."), std::set<std::string>{"rocketscore"});
    });
 }
 
@@ -419,20 +404,20 @@ TEST(ScoreFiles, HardLinkedFileIsWrittenInPlace)
    EXPECT_EQ(entries("."), (std::set<std::string>{"highscore", "other"}));
 }
 
-// Owner and group stay: root gives the replacement to the file's owner; an
-// ordinary player who may write a file of someone else's writes it where
-// it stands, as a plain open would, rather than take it over.
-TEST(ScoreFiles, ReplacementKeepsTheOwner)
+// Owner and group stay: the file is written where it stands, whoever owns
+// it (root saving a file of an ordinary user's does not take it over).
+TEST(ScoreFiles, SaveKeepsTheOwner)
 {
    enter_temp_dir();
    write_file("highscore", SEVEN);
    ASSERT_EQ(chmod("highscore", 0640), 0);
    if (geteuid() == 0) {
-      ASSERT_EQ(chown("highscore", 65534, 65534), 0);
+      ASSERT_EQ(chown("highscore", ORDINARY_UID, ORDINARY_GID), 0);
    }
    struct stat before = stat_of("highscore");
    save_normal(99);
    struct stat after = stat_of("highscore");
+   EXPECT_EQ(after.st_ino, before.st_ino);
    EXPECT_EQ(after.st_uid, before.st_uid);
    EXPECT_EQ(after.st_gid, before.st_gid);
    EXPECT_EQ(after.st_mode, before.st_mode);
@@ -456,8 +441,7 @@ TEST(ScoreFiles, FileOfSomeoneElsesIsWrittenWhereItStands)
    });
 }
 
-// However long the score file's name (a link's target, say), the temporary
-// name beside it still fits.
+// However long the score file's name (a link's target, say), it is saved.
 TEST(ScoreFiles, LongTargetNameStillSaves)
 {
    enter_temp_dir();
@@ -468,3 +452,4 @@ TEST(ScoreFiles, LongTargetNameStillSaves)
    EXPECT_EQ(read_file(target), NINETY_NINE);
    EXPECT_EQ(entries("."), (std::set<std::string>{"highscore", target}));
 }
+
