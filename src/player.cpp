@@ -17,8 +17,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,6 +127,22 @@ static int open_for_save(const std::string& path)
    return open_regular(path.c_str(), SAVE_OPEN);
 }
 
+constexpr int TURN_TRIES = 200;
+constexpr long TURN_STEP_NS = 10'000'000;  // 200 steps of 10 ms: two seconds
+
+// Two copies of the game saving at once take turns, so that neither reads
+// the file before the other's higher best is in it. A lock that someone else
+// keeps for longer only delays the save: past the wait it goes ahead.
+static void take_turn(int fd)
+{
+   for (int i = 0; i < TURN_TRIES; ++i) {
+      if (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+         return;
+      struct timespec step = {0, TURN_STEP_NS};
+      nanosleep(&step, nullptr);
+   }
+}
+
 // A save never lowers a best already in the file: another copy of the game
 // may have saved a higher one since this one read it. A file that holds no
 // whole score (one just made, say) has none to keep.
@@ -165,6 +183,7 @@ static void write_score(const char* name, int value)
    int fd = open_for_save(target);
    if (fd < 0)
       return;
+   take_turn(fd);
    ScoreHead old = head_of(fd);
    bool ok = old.got >= 0 && put_score(fd, kept_best(old, value), old);
    ok = (close(fd) == 0) && ok;

@@ -6,6 +6,7 @@
 #include <acl/libacl.h>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <sched.h>
 #include <set>
 #include <sys/acl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -749,6 +751,104 @@ INSTANTIATE_TEST_SUITE_P(
    [](const ::testing::TestParamInfo<Attribute>& info) { return std::string(info.param.name); });
 
 // ---- Saves at the same time, and saves cut off ------------------------------
+
+static bool exited_cleanly(pid_t pid)
+{
+   int status = 0;
+   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A save in a child of its own, as another copy of the game would make it;
+// with a gate (a pipe), it starts once the gate's write end is closed.
+static pid_t save_elsewhere(int value, const int* gate = nullptr)
+{
+   fflush(stdout);
+   fflush(stderr);
+   pid_t pid = fork();
+   if (pid == 0) {
+      char c;
+      if (gate && (close(gate[1]) != 0 || read(gate[0], &c, 1) != 0))
+         _exit(2);
+      save_normal(value);
+      _exit(0);
+   }
+   return pid;
+}
+
+// A score file of 7 whose lock someone else holds through the descriptor
+// returned (-1 when that could not be set up).
+static int locked_seven(int flags)
+{
+   write_file("highscore", SEVEN);
+   int fd = open("highscore", flags | O_CLOEXEC);
+   if (fd >= 0 && flock(fd, LOCK_EX) != 0) {
+      close(fd);
+      fd = -1;
+   }
+   return fd;
+}
+
+// A copy of the game that is saving holds the file's lock: a second copy's
+// save waits for it and then reads what the first one wrote.
+TEST(ScoreFiles, SaveWaitsForAnotherCopysSave)
+{
+   enter_temp_dir();
+   as_ordinary_user([] {
+      int fd = locked_seven(O_RDWR);
+      ASSERT_GE(fd, 0);
+      pid_t saver = save_elsewhere(99);
+      ASSERT_GE(saver, 0);
+      usleep(300000);
+      EXPECT_EQ(read_file("highscore"), SEVEN) << "the save did not wait for the lock";
+      ASSERT_EQ(pwrite(fd, four_bytes(444).data(), 4, 0), 4);
+      ASSERT_EQ(close(fd), 0);
+      EXPECT_TRUE(exited_cleanly(saver));
+      EXPECT_EQ(read_file("highscore"), four_bytes(444));
+   });
+}
+
+// Anyone who may read the file may lock it: a lock kept for good only
+// delays a save, which then goes ahead.
+TEST(ScoreFiles, LockKeptByAnotherOnlyDelaysTheSave)
+{
+   enter_temp_dir();
+   as_ordinary_user([] {
+      int fd = locked_seven(O_RDONLY);
+      ASSERT_GE(fd, 0);
+      auto start = std::chrono::steady_clock::now();
+      save_normal(99);
+      auto waited = std::chrono::steady_clock::now() - start;
+      EXPECT_GE(waited, std::chrono::seconds(2));
+      EXPECT_EQ(read_file("highscore"), NINETY_NINE);
+      close(fd);
+   });
+}
+
+// Two copies saving at the same moment into a score file that is not there
+// yet: one creates it, the other finds it made meanwhile and saves into it;
+// whichever comes first, the higher best is what stays.
+TEST(ScoreFiles, TwoCopiesSavingAtOnceKeepTheHigher)
+{
+   enter_temp_dir();
+   as_ordinary_user([] {
+      for (int round = 0; round < 100; ++round) {
+         unlink("highscore");
+         int gate[2];
+         ASSERT_EQ(pipe(gate), 0);
+         int low = 1000 + round, high = 2000 + round;
+         pid_t first = save_elsewhere(round % 2 ? low : high, gate);
+         pid_t second = save_elsewhere(round % 2 ? high : low, gate);
+         close(gate[0]);
+         close(gate[1]);
+         ASSERT_GE(first, 0);
+         ASSERT_GE(second, 0);
+         EXPECT_TRUE(exited_cleanly(first));
+         EXPECT_TRUE(exited_cleanly(second));
+         ASSERT_EQ(read_file("highscore"), four_bytes(high)) << "round " << round;
+         ASSERT_EQ(entries("."), std::set<std::string>{"highscore"});
+      }
+   });
+}
 
 // A save killed at any point leaves the file whole: four bytes of a score
 // no lower than before, and nothing else in the directory.
