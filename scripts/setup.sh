@@ -9,7 +9,8 @@ set -euo pipefail
 # that. The tests hear the game through libasound2's file plugin.
 packages=(g++ make cmake pkg-config liballegro4-dev liballegro4.4 libasound2)
 if [ "${1:-}" = "--tests" ]; then
-   packages+=(googletest libgtest-dev libbenchmark-dev valgrind xvfb xdotool imagemagick x11-utils)
+   packages+=(googletest libgtest-dev libbenchmark-dev valgrind xvfb xdotool imagemagick x11-utils
+              libacl1-dev)
 fi
 
 missing=()

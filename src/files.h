@@ -1,6 +1,6 @@
-// Opening the files that the game reads at start-up (images, scores) only
-// when they are plain files: a FIFO would block start-up for good, and a
-// directory or a device is not a picture or a score.
+// Opening the files that the game reads at start-up (images, scores) and the
+// score file it saves only when they are plain files: a FIFO would block the
+// game for good, and a directory or a device is not a picture or a score.
 #pragma once
 
 #include <cerrno>
@@ -8,24 +8,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// A descriptor for reading, or -1 with errno set: ENOENT when nothing is
-// there, EINVAL when something is there that is not a regular file. The name
-// is looked at before it is opened (opening some devices has effects of its
-// own), and the open neither waits on a FIFO swapped in meanwhile nor makes a
-// terminal the controlling one; the opened file is then checked again.
-inline int open_regular(const char* path)
+// A descriptor opened with flags (for reading by default), or -1 with errno
+// set: ENOENT when nothing is there, EINVAL when something is there that is
+// not a regular file or, once opened, is no longer the file that was looked
+// at. The name is looked at before it is opened (opening some devices has
+// effects of its own), and the open neither waits on a FIFO swapped in
+// meanwhile nor makes a terminal the controlling one.
+inline int open_regular(const char* path, int flags = O_RDONLY)
 {
-   struct stat st;
-   if (stat(path, &st) != 0)
+   struct stat seen;
+   if (stat(path, &seen) != 0)
       return -1;
-   if (!S_ISREG(st.st_mode)) {
+   if (!S_ISREG(seen.st_mode)) {
       errno = EINVAL;
       return -1;
    }
-   int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+   int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
    if (fd < 0)
       return -1;
-   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+   struct stat opened;
+   if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != seen.st_dev ||
+       opened.st_ino != seen.st_ino) {
       close(fd);
       errno = EINVAL;
       return -1;

@@ -9,16 +9,18 @@
 #include "sound.h"
 #include "sparks.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,51 +34,46 @@ static const char* const NORMAL_SCORE_FILE = "highscore";
 static const char* const ROCKET_SCORE_FILE = "rocketscore";
 constexpr int SCORE_BYTES = 4;
 
+// The first bytes of an open score file as they stand: what load reads and
+// what a save keeps or puts back.
+struct ScoreHead {
+   unsigned char bytes[SCORE_BYTES] = {};
+   ssize_t got = 0;  // how many there are, at most four; -1 when unreadable
+};
+
+static ScoreHead head_of(int fd)
+{
+   ScoreHead head;
+   head.got = pread(fd, head.bytes, SCORE_BYTES, 0);
+   return head;
+}
+
 // A file shorter than four bytes is read as 0, the same as a missing one: it
 // can only come from outside the game, and a best score made of padding bytes
 // would be nonsense. So is anything that is not a plain file.
+static int score_of(const ScoreHead& head)
+{
+   if (head.got != SCORE_BYTES)
+      return 0;
+   uint32_t net;
+   memcpy(&net, head.bytes, SCORE_BYTES);
+   return static_cast<int32_t>(ntohl(net));
+}
+
 static int read_score(const char* name)
 {
    int fd = open_regular(name);
    if (fd < 0)
       return 0;
-   FILE* f = fdopen(fd, "r");
-   if (!f) {
-      close(fd);
-      return 0;
-   }
-   unsigned char bytes[SCORE_BYTES];
-   bool whole = true;
-   for (unsigned char& b : bytes) {
-      int c = getc(f);
-      if (c == EOF)
-         whole = false;
-      b = static_cast<unsigned char>(c);
-   }
-   fclose(f);
-   if (!whole)
-      return 0;
-   uint32_t net;
-   memcpy(&net, bytes, SCORE_BYTES);
-   return static_cast<int32_t>(ntohl(net));
+   int value = score_of(head_of(fd));
+   close(fd);
+   return value;
 }
 
 void load_highscore()
 {
    bestscore = read_score(NORMAL_SCORE_FILE);
    bestrocketscore = read_score(ROCKET_SCORE_FILE);
-}
-
-static bool write_all(int fd, const unsigned char* bytes, int n)
-{
-   while (n > 0) {
-      ssize_t done = write(fd, bytes, n);
-      if (done <= 0)
-         return false;
-      bytes += done;
-      n -= static_cast<int>(done);
-   }
-   return true;
 }
 
 static std::string directory_of(const std::string& path)
@@ -87,7 +84,7 @@ static std::string directory_of(const std::string& path)
 
 constexpr int MAX_LINKS = 40;  // as many as the system follows in one path
 
-// The file that a save replaces: the score file itself or, when that is a
+// The file that a save writes: the score file itself or, when that is a
 // symbolic link, the end of its chain, so that the link stays a link and its
 // target gets the score. False for a loop of links or an unreadable one.
 static bool resolve_links(std::string& path)
@@ -108,98 +105,89 @@ static bool resolve_links(std::string& path)
    return false;
 }
 
-constexpr size_t MAX_STEM = 200;  // leaves room for the suffix in a name
+constexpr int SAVE_OPEN = O_RDWR | O_NOFOLLOW;
 
-// A new file of a name no one else has, beside the file it will replace:
-// created exclusively, so that nothing already there (a file, a directory,
-// a link planted under that name) is ever opened, followed or truncated.
-static int create_unique(const std::string& beside, mode_t mode, std::string& name)
+// The score file opened for reading and writing, never truncated, as a plain
+// open for writing would find it: the file that stands there, written where
+// it stands (so its owner, mode, ACL, extended attributes and other names
+// stay, and a directory the player may not write is no obstacle), or a new
+// one, created exclusively so that nothing planted meanwhile is followed.
+// A file the player may not write, or may not read (its best never reached
+// the game), fails to open and is left as it is; anything that is not a
+// plain file (a FIFO, a directory, a device) is never opened. A file made by
+// someone else between the look and the create is opened as it stands.
+static int open_for_save(const std::string& path)
 {
-   static unsigned serial = 0;
-   std::string dir = directory_of(beside);
-   std::string stem = dir + "." + beside.substr(dir.size(), MAX_STEM);
-   for (int attempt = 0; attempt < 100; ++attempt) {
-      name = stem + "." + std::to_string(getpid()) + "." + std::to_string(++serial) + ".tmp";
-      int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-      if (fd >= 0 || errno != EEXIST)
-         return fd;
-   }
-   return -1;
+   int fd = open_regular(path.c_str(), SAVE_OPEN);
+   if (fd >= 0 || errno != ENOENT)
+      return fd;
+   fd = open(path.c_str(), SAVE_OPEN | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+   if (fd >= 0 || errno != EEXIST)
+      return fd;
+   return open_regular(path.c_str(), SAVE_OPEN);
 }
 
-// What may be replaced: nothing yet, or a plain file that the player could
-// open for writing and read. A file the player may not write (mode 000 or
-// 444) is left as it stands, as a plain open for writing would have failed;
-// one the player may not read held a score the game never saw, which a
-// lower one must not replace; anything that is not a plain file (a FIFO, a
-// directory, a device) is never written.
-static bool may_replace(const std::string& path, bool& exists, struct stat& st)
+constexpr int TURN_TRIES = 200;
+constexpr long TURN_STEP_NS = 10'000'000;  // 200 steps of 10 ms: two seconds
+
+// Two copies of the game saving at once take turns, so that neither reads
+// the file before the other's higher best is in it. A lock that someone else
+// keeps for longer only delays the save: past the wait it goes ahead.
+static void take_turn(int fd)
 {
-   exists = stat(path.c_str(), &st) == 0;
-   if (!exists)
-      return errno == ENOENT;
-   return S_ISREG(st.st_mode) && faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
+   for (int i = 0; i < TURN_TRIES; ++i) {
+      if (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+         return;
+      struct timespec step = {0, TURN_STEP_NS};
+      nanosleep(&step, nullptr);
+   }
 }
 
-enum class Saved { DONE, FAILED, NOT_OURS_TO_REPLACE };
-
-// The new score goes to a new file beside the old one, which is renamed over
-// it only once the four bytes are safely on disk: a crash or a full disk
-// never leaves an empty or partial score file behind, and on any failure the
-// old file stays whole and the new one is removed. The new file takes the
-// old one's owner and mode; where the system does not allow the owner (only
-// root may give a file away), it is not used at all.
-static Saved write_beside(const std::string& target, bool exists, const struct stat& old,
-                          const unsigned char* bytes)
+// A save never lowers a best already in the file: another copy of the game
+// may have saved a higher one since this one read it. A file that holds no
+// whole score (one just made, say) has none to keep.
+static int kept_best(const ScoreHead& head, int value)
 {
-   std::string tmp;
-   int fd = create_unique(target, exists ? old.st_mode & 0777 : 0666, tmp);
-   if (fd < 0)
-      return Saved::FAILED;
-   if (exists && (fchown(fd, old.st_uid, old.st_gid) != 0 || fchmod(fd, old.st_mode & 07777) != 0)) {
-      close(fd);
-      unlink(tmp.c_str());
-      return Saved::NOT_OURS_TO_REPLACE;
-   }
-   bool ok = write_all(fd, bytes, SCORE_BYTES) && fsync(fd) == 0;
-   ok = (close(fd) == 0) && ok;
-   if (!ok || rename(tmp.c_str(), target.c_str()) != 0) {
-      unlink(tmp.c_str());
-      return Saved::FAILED;
-   }
-   return Saved::DONE;
+   return head.got == SCORE_BYTES ? std::max(score_of(head), value) : value;
 }
 
-// A score file that another name shares (a hard link) or that belongs to
-// someone else is written where it stands, as a plain open would write it:
-// a replacement would cut the other names off or take it from its owner.
-static bool write_in_place(const std::string& target, const struct stat& old, const unsigned char* bytes)
+// A write cut short (a file-size limit, say) would leave a score made of old
+// bytes and new ones: the bytes that it wrote are put back as they were, and
+// a file that it made longer is cut back.
+static bool put_back(int fd, ssize_t written, const ScoreHead& old)
 {
-   int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-   if (fd < 0)
-      return false;
-   struct stat now;
-   bool ok = fstat(fd, &now) == 0 && now.st_dev == old.st_dev && now.st_ino == old.st_ino &&
-             pwrite(fd, bytes, SCORE_BYTES, 0) == SCORE_BYTES && ftruncate(fd, SCORE_BYTES) == 0 &&
-             fsync(fd) == 0;
-   return (close(fd) == 0) && ok;
+   ssize_t n = std::min(written, old.got);
+   return pwrite(fd, old.bytes, n, 0) == n && (written <= old.got || ftruncate(fd, old.got) == 0);
+}
+
+// The four bytes go over the first four with one write, and only then is
+// the file cut to them, so it never holds less than a whole score.
+static bool put_score(int fd, int value, const ScoreHead& old)
+{
+   uint32_t net = htonl(static_cast<uint32_t>(value));
+   unsigned char bytes[SCORE_BYTES];
+   memcpy(bytes, &net, SCORE_BYTES);
+   ssize_t written = pwrite(fd, bytes, SCORE_BYTES, 0);
+   if (written == SCORE_BYTES)
+      return ftruncate(fd, SCORE_BYTES) == 0 && fsync(fd) == 0;
+   if (written > 0)
+      put_back(fd, written, old);
+   return false;
 }
 
 static void write_score(const char* name, int value)
 {
    std::string target = name;
-   bool exists = false;
-   struct stat old;
-   if (!resolve_links(target) || !may_replace(target, exists, old))
+   if (!resolve_links(target))
       return;
-   uint32_t net = htonl(static_cast<uint32_t>(value));
-   unsigned char bytes[SCORE_BYTES];
-   memcpy(bytes, &net, SCORE_BYTES);
-   Saved saved = exists && old.st_nlink > 1 ? Saved::NOT_OURS_TO_REPLACE
-                                            : write_beside(target, exists, old, bytes);
-   if (saved == Saved::NOT_OURS_TO_REPLACE && write_in_place(target, old, bytes))
-      saved = Saved::DONE;
-   if (saved == Saved::DONE)
+   int fd = open_for_save(target);
+   if (fd < 0)
+      return;
+   take_turn(fd);
+   ScoreHead old = head_of(fd);
+   bool ok = old.got >= 0 && put_score(fd, kept_best(old, value), old);
+   ok = (close(fd) == 0) && ok;
+   if (ok)
       sync();
 }
 

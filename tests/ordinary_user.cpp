@@ -5,9 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-constexpr uid_t ORDINARY_UID = 65534;
-constexpr gid_t ORDINARY_GID = 65534;
-
 void as_ordinary_user(const std::function<void()>& body)
 {
    if (geteuid() != 0) {

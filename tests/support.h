@@ -5,6 +5,7 @@
 #include <allegro.h>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 
 // Brings the library up without a display (once per test process).
 void init_headless();
@@ -24,8 +25,12 @@ std::string enter_temp_dir();
 void write_file(const std::string& name, const std::string& bytes);
 std::string read_file(const std::string& name);
 
+// The ordinary user that as_ordinary_user runs as when the suite runs as root.
+constexpr uid_t ORDINARY_UID = 65534;
+constexpr gid_t ORDINARY_GID = 65534;
+
 // Runs body as an ordinary user: when the suite runs as root, in a child
-// process that has dropped to uid and gid 65534, in the current directory,
-// which is handed to that user; otherwise right here. A failure inside the
-// body fails the calling test.
+// process that has dropped to ORDINARY_UID and ORDINARY_GID, in the current
+// directory, which is handed to that user; otherwise right here. A failure
+// inside the body fails the calling test.
 void as_ordinary_user(const std::function<void()>& body);
