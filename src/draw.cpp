@@ -160,7 +160,7 @@ std::string tga_problem(const char* path)
 {
    int fd = open_regular(path);
    if (fd < 0)
-      return errno == ENOENT ? "" : errno == EINVAL ? "not a regular file" : strerror(errno);
+      return errno == ENOENT ? "" : open_failure(errno);
    struct stat st;
    unsigned char h[TGA_HEADER];
    std::string why;

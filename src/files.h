@@ -1,9 +1,10 @@
-// Opening the files that the game reads at start-up (images, scores) only
-// when they are plain files: a FIFO would block start-up for good, and a
-// directory or a device is not a picture or a score.
+// Opening the files that the game reads at start-up (images, samples,
+// scores) only when they are plain files: a FIFO would block start-up for
+// good, and a directory or a device is not a picture, a sound or a score.
 #pragma once
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,4 +32,10 @@ inline int open_regular(const char* path)
       return -1;
    }
    return fd;
+}
+
+// Why open_regular failed, in words, from the errno it left.
+inline const char* open_failure(int err)
+{
+   return err == EINVAL ? "not a regular file" : strerror(err);
 }

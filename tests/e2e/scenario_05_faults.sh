@@ -84,3 +84,22 @@ wait_exit 10
 [ "$GAME_RC" = 0 ] || fail "leaving with a FIFO score file: exit status $GAME_RC"
 [ -p "$dir/highscore" ] || fail "the FIFO score file was replaced"
 [ -d "$dir/rocketscore" ] && [ -z "$(ls -A "$dir/rocketscore")" ] || fail "the directory score file was changed"
+
+# A sample that is not a plain file: the game starts without waiting on it,
+# warns naming it, and plays.
+dir=$(make_workdir "$SRC" sounds/shoot.wav)
+mkfifo "$dir/sounds/shoot.wav"
+start_game "$BIN" "$dir"
+press Return
+for _ in $(seq 40); do
+   shot "$dir/play.png"
+   hud_shown "$dir/play.png" && break
+   sleep 0.25
+done
+hud_shown "$dir/play.png" || fail "no game in play with a FIFO for sounds/shoot.wav"
+grep -q "warning: cannot load $dir/sounds/shoot.wav (not a regular file); playing without it" \
+   "$dir/stderr.log" || fail "no warning naming the FIFO sounds/shoot.wav: $(cat "$dir/stderr.log")"
+press Escape
+press Escape
+wait_exit 10
+[ "$GAME_RC" = 0 ] || fail "leaving with a FIFO sample: exit status $GAME_RC, not 0"
