@@ -85,10 +85,15 @@ wait_exit 10
 [ -p "$dir/highscore" ] || fail "the FIFO score file was replaced"
 [ -d "$dir/rocketscore" ] && [ -z "$(ls -A "$dir/rocketscore")" ] || fail "the directory score file was changed"
 
-# A sample that is not a plain file: the game starts without waiting on it,
-# warns naming it, and plays.
+# A sample that is not a plain file, and a font picture far wider than the
+# world (96 glyph cells of 14 pixels in one row, 1441 x 22): the game starts
+# without waiting on the sample, warns naming it, and plays.
 dir=$(make_workdir "$SRC" sounds/shoot.wav)
 mkfifo "$dir/sounds/shoot.wav"
+cells=()
+for i in $(seq 0 95); do cells+=(-draw "rectangle $((i * 15)),0 $((i * 15 + 15)),21"); done
+convert -size 1441x22 xc:black -fill none -stroke yellow "${cells[@]}" "tga:$dir/images/testfont.tga" ||
+   fail "cannot make a font picture"
 start_game "$BIN" "$dir"
 press Return
 for _ in $(seq 40); do
@@ -96,10 +101,10 @@ for _ in $(seq 40); do
    hud_shown "$dir/play.png" && break
    sleep 0.25
 done
-hud_shown "$dir/play.png" || fail "no game in play with a FIFO for sounds/shoot.wav"
+hud_shown "$dir/play.png" || fail "no game in play with a FIFO sample and a wide font"
 grep -q "warning: cannot load $dir/sounds/shoot.wav (not a regular file); playing without it" \
    "$dir/stderr.log" || fail "no warning naming the FIFO sounds/shoot.wav: $(cat "$dir/stderr.log")"
 press Escape
 press Escape
 wait_exit 10
-[ "$GAME_RC" = 0 ] || fail "leaving with a FIFO sample: exit status $GAME_RC, not 0"
+[ "$GAME_RC" = 0 ] || fail "leaving with a FIFO sample and a wide font: exit status $GAME_RC, not 0"
