@@ -108,3 +108,26 @@ press Escape
 press Escape
 wait_exit 10
 [ "$GAME_RC" = 0 ] || fail "leaving with a FIFO sample and a wide font: exit status $GAME_RC, not 0"
+
+# No sound device at all: the library's auto-detection falls back on its
+# silent driver and reports success; the game says so and plays. ALSA's
+# default device is a card that does not exist and the OSS device is not
+# there, whatever the machine has.
+home="$E2E_TMP/home-no-device"
+mkdir -p "$home"
+printf 'pcm.!default { type hw card 99 }\n' >"$home/.asoundrc"
+printf '[sound]\noss_driver = %s/no-dsp\n' "$home" >"$home/.allegrorc"
+dir=$(make_workdir "$SRC")
+HOME="$home" start_game "$BIN" "$dir"
+for _ in $(seq 40); do
+   shot "$dir/menu.png"
+   menu_shown "$dir/menu.png" && break
+   sleep 0.25
+done
+menu_shown "$dir/menu.png" || fail "no menu without a sound device"
+grep -q "^vextora: warning: found no sound device.*; playing without sound$" "$dir/stderr.log" ||
+   fail "no warning that no sound device was found: $(cat "$dir/stderr.log")"
+grep -q "cannot start the sound" "$dir/stderr.log" && fail "the silent driver taken as a failure"
+press Escape
+wait_exit 10
+[ "$GAME_RC" = 0 ] || fail "leaving without a sound device: exit status $GAME_RC, not 0"
