@@ -444,8 +444,9 @@ TEST(FastPaths, TurnedBulletKeepsTheSpritesDepthWhateverTheGlobalDepth)
    destroy_bitmap(library);
 }
 
-// Draws the sprite at every whole angle, twice over, by draw_turned and by
-// the library, into a frame large enough to hold it wholly: the same pixels.
+// Draws the sprite by draw_turned and by the library at whole angles (every
+// seventh, then all of them), wholly inside a frame large enough to hold it
+// turned: the same pixels.
 static void expect_drawn_as_the_library(BITMAP* sprite)
 {
    const int side = 2 * std::max(sprite->w, sprite->h) + 8;
