@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 BULLET* bullet_list = nullptr;
@@ -139,6 +140,14 @@ void del_bullet(BULLET* b)
 // own, so no image ever pushes out another. An angle with a fraction (a
 // bearing) changes from tick to tick and is turned as before, as is a sprite
 // near the frame's edge, where the library clips while it turns.
+//
+// Kept images pay only for sprites of the size the game's own are: a large
+// one would cost its area 256 times over (a 1280 x 1024 sprite some 700 MB),
+// so only sprites up to KEPT_TURN_SIDE a side are kept, and all the kept
+// images together stay within KEPT_TURN_BYTES (the game's own sprites take
+// about 3.2 MB of it). Anything else is turned by the library each time, as
+// it would be without them. So is everything once an allocation for a kept
+// image has failed: the game plays on, no frame tries that again.
 namespace {
 
 struct KeptTurn {
@@ -155,10 +164,13 @@ struct SpriteTurns {
 };
 
 // The game turns a dozen sprites; a test or a caller with more than this
-// many gets the library's turn for the rest rather than unbounded memory.
+// many gets the library's turn for the rest.
 constexpr size_t KEPT_SPRITES = 32;
-std::vector<std::unique_ptr<SpriteTurns>> kept;
+std::unique_ptr<SpriteTurns> kept[KEPT_SPRITES];
+size_t kept_sprites = 0;
 long turns_made = 0;
+long kept_bytes = 0;  // the records and the runs they hold
+bool keeping = true;  // false once an allocation has failed
 
 int margin_for(const BITMAP* sprite)
 {
@@ -167,15 +179,41 @@ int margin_for(const BITMAP* sprite)
    return side / 2 + 1;
 }
 
+// The most that one turned image of the sprite can take: every pixel of
+// its square opaque, each row in runs of one pixel.
+long most_bytes_of_turn(const BITMAP* sprite)
+{
+   long side = sprite->w + 2L * margin_for(sprite);
+   long pixels = side * side, spans = side * ((side + 1) / 2);
+   return pixels * static_cast<long>(sizeof(uint16_t)) + spans * static_cast<long>(sizeof(Span));
+}
+
+// Whether `bytes` more still keep every kept image within the bound.
+bool room_for(long bytes) { return kept_bytes + bytes <= KEPT_TURN_BYTES; }
+
+void allocation_failed() { keeping = false; }
+
+// The sprite's record of kept images, made now if it is new; null when its
+// images are not kept.
 SpriteTurns* turns_of(BITMAP* sprite)
 {
-   for (auto& k : kept)
+   for (size_t i = 0; i < kept_sprites; ++i) {
+      SpriteTurns* k = kept[i].get();
       if (k->sprite == sprite && k->w == sprite->w && k->h == sprite->h)
-         return k.get();
-   if (kept.size() >= KEPT_SPRITES)
+         return k;
+   }
+   if (!keeping || sprite->w > KEPT_TURN_SIDE || sprite->h > KEPT_TURN_SIDE ||
+       kept_sprites >= KEPT_SPRITES || !room_for(sizeof(SpriteTurns) + most_bytes_of_turn(sprite)))
       return nullptr;
-   kept.push_back(std::make_unique<SpriteTurns>());
-   SpriteTurns* k = kept.back().get();
+   try {
+      kept[kept_sprites] = std::make_unique<SpriteTurns>();
+   }
+   catch (const std::bad_alloc&) {
+      allocation_failed();
+      return nullptr;
+   }
+   kept_bytes += sizeof(SpriteTurns);
+   SpriteTurns* k = kept[kept_sprites++].get();
    k->sprite = sprite;
    k->w = sprite->w;
    k->h = sprite->h;
@@ -193,8 +231,10 @@ BITMAP* scratch_for(int side)
       if (scratch)
          destroy_bitmap(scratch);
       scratch = create_bitmap_ex(16, side, side);
-      if (!scratch)
+      if (!scratch) {
+         allocation_failed();
          return nullptr;
+      }
       clear_to_color(scratch, bitmap_mask_color(scratch));
    }
    set_clip_rect(scratch, 0, 0, side - 1, side - 1);
@@ -217,8 +257,16 @@ Box turned_box(const BITMAP* sprite, fixed angle, fixed cx, fixed cy, int w, int
    return Box{lo(cx - ex), lo(cy - ey), hi(cx + ex, w), hi(cy + ey, h)};
 }
 
+long bytes_of(const OpaqueRuns& runs)
+{
+   return static_cast<long>(runs.spans.capacity() * sizeof(Span) +
+                            runs.pixels.capacity() * sizeof(uint16_t));
+}
+
 bool make_turn(KeptTurn& k, BITMAP* sprite, fixed angle)
 {
+   if (!keeping || !room_for(most_bytes_of_turn(sprite)))
+      return false;
    int m = margin_for(sprite);
    int w = sprite->w + 2 * m, h = sprite->h + 2 * m;
    BITMAP* square = scratch_for(w > h ? w : h);
@@ -227,7 +275,17 @@ bool make_turn(KeptTurn& k, BITMAP* sprite, fixed angle)
    turn_sprite(square, sprite, m, m, angle);
    const Box box = turned_box(sprite, angle, fix_of(m) + sprite->w * 0x8000,
                               fix_of(m) + sprite->h * 0x8000, w, h);
-   gather_runs(square, box.x0, box.y0, box.x1, box.y1, m, m, true, k.runs);
+   try {
+      gather_runs(square, box.x0, box.y0, box.x1, box.y1, m, m, true, k.runs);
+   }
+   catch (const std::bad_alloc&) {
+      // What was gathered goes; the square, which may still hold pixels
+      // that were not, is never used again.
+      k.runs = OpaqueRuns();
+      allocation_failed();
+      return false;
+   }
+   kept_bytes += bytes_of(k.runs);
    k.made = true;
    ++turns_made;
    return true;
@@ -252,6 +310,7 @@ const KeptTurn* kept_turn(BITMAP* sprite, fixed angle)
 }  // namespace
 
 long kept_turns_made() { return turns_made; }
+long kept_turn_bytes() { return kept_bytes; }
 
 void prepare_turns(BITMAP* sprite)
 {
@@ -263,7 +322,7 @@ void prepare_turns(BITMAP* sprite)
    for (int a = 0; a < WHOLE_ANGLES; ++a) {
       KeptTurn& k = turns->turn[a];
       if (!k.made && !make_turn(k, sprite, itofix(a)))
-         return;  // no scratch square: these angles are kept when first drawn
+         return;  // the bound is reached or memory ran out: the library turns the rest
    }
 }
 

@@ -31,10 +31,12 @@ std::vector<std::string> missing_images;
 
 // ---- Checks before loading ------------------------------------------------
 
-// No picture of the game is larger than its world; a header that declares
-// more is broken, and the library would allocate whatever it declares.
-constexpr int MAX_IMAGE_W = WORLD_WIDTH;
-constexpr int MAX_IMAGE_H = WORLD_HEIGHT;
+// The library allocates whatever size a header declares, and a run-length
+// picture can declare a huge one in a few bytes. Any size a picture of the
+// game could sensibly have is taken (a font of many glyphs in one row is far
+// wider than the world); only sizes that would exhaust memory are refused.
+constexpr int MAX_IMAGE_SIDE = 8192;
+constexpr long MAX_IMAGE_PIXELS = 16L << 20;
 constexpr int TGA_HEADER = 18;
 constexpr int TGA_PALETTE_MAX = 256;  // the library's loader holds no more
 
@@ -93,10 +95,11 @@ static std::string header_problem(const TgaHeader& t)
       return "its rows run right to left or interleaved, which the game does not read";
    if (t.width == 0 || t.height == 0)
       return "declares an empty picture";
-   if (t.width > MAX_IMAGE_W || t.height > MAX_IMAGE_H)
+   if (t.width > MAX_IMAGE_SIDE || t.height > MAX_IMAGE_SIDE ||
+       static_cast<long>(t.width) * t.height > MAX_IMAGE_PIXELS)
       return "declares " + std::to_string(t.width) + " x " + std::to_string(t.height) +
-             " pixels, more than any picture of the game, at most " + std::to_string(MAX_IMAGE_W) +
-             " x " + std::to_string(MAX_IMAGE_H);
+             " pixels, more than the game takes: at most " + std::to_string(MAX_IMAGE_SIDE) +
+             " a side and " + std::to_string(MAX_IMAGE_PIXELS) + " in all";
    return "";
 }
 
@@ -160,7 +163,7 @@ std::string tga_problem(const char* path)
 {
    int fd = open_regular(path);
    if (fd < 0)
-      return errno == ENOENT ? "" : errno == EINVAL ? "not a regular file" : strerror(errno);
+      return errno == ENOENT ? "" : open_failure(errno);
    struct stat st;
    unsigned char h[TGA_HEADER];
    std::string why;

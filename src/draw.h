@@ -36,7 +36,8 @@ extern BITMAP* plainplayer;
 extern std::vector<std::string> missing_images;
 
 // Why a TGA file cannot be loaded safely (not a plain file, cut short, a
-// header no picture of the game can have), or "" when it can or is missing.
+// header of a kind the library does not read or of an empty or absurdly
+// large picture), or "" when it can or is missing.
 std::string tga_problem(const char* path);
 
 // The glyph cells that the library's bitmap-font loader finds in a picture.

@@ -1,9 +1,11 @@
-// Opening the files that the game reads at start-up (images, scores) and the
-// score file it saves only when they are plain files: a FIFO would block the
-// game for good, and a directory or a device is not a picture or a score.
+// Opening the files that the game reads at start-up (images, samples,
+// scores) and the score file it saves only when they are plain files: a FIFO
+// would block the game for good, and a directory or a device is not a
+// picture, a sound or a score.
 #pragma once
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,4 +36,10 @@ inline int open_regular(const char* path, int flags = O_RDONLY)
       return -1;
    }
    return fd;
+}
+
+// Why open_regular failed, in words, from the errno it left.
+inline const char* open_failure(int err)
+{
+   return err == EINVAL ? "not a regular file" : strerror(err);
 }

@@ -123,9 +123,24 @@ static bool succeeds(Call call)
    return call() == 0;
 }
 
-// The library and its devices, up to the running timers. Without a joystick
-// or a sound device the game is still playable, by the keyboard and in
-// silence, so those only warn.
+// The input and sound devices. The game is playable by the keyboard or by
+// joystick 0 alone, and in silence, so none of them stops the start-up: a
+// failure only warns. The library's sound auto-detection succeeds with its
+// silent driver when it finds no device; that is said too. Zero joysticks
+// found is no failure (a desktop has none) and is not mentioned.
+void install_devices()
+{
+   if (!succeeds(install_keyboard))
+      say("warning: cannot read the keyboard", "; playing by joystick 0 alone");
+   if (!succeeds([] { return install_joystick(JOY_TYPE_AUTODETECT); }))
+      say("warning: cannot read the joystick", "; playing without it");
+   if (!succeeds([] { return install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr); }))
+      say("warning: cannot start the sound", "; playing without it");
+   else if (digi_driver->id == DIGI_NONE)
+      say("warning: found no sound device", "; playing without sound");
+}
+
+// The library and its devices, up to the running timers.
 static int start_library()
 {
    if (!succeeds([] { return install_allegro(SYSTEM_AUTODETECT, &errno, atexit); }))
@@ -137,12 +152,7 @@ static int start_library()
    back_buffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
    if (!back_buffer)
       return out_of_memory("out of memory for the back buffer");
-   if (!succeeds(install_keyboard))
-      return stop("cannot read the keyboard");
-   if (!succeeds([] { return install_joystick(JOY_TYPE_AUTODETECT); }))
-      say("warning: cannot read the joystick", "; playing without it");
-   if (!succeeds([] { return install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr); }))
-      say("warning: cannot start the sound", "; playing without it");
+   install_devices();
    if (!succeeds([] { return install_int_ex(count, TICK_PERIOD) | install_int(secondcount, ONE_SECOND_MS); }))
       return stop("cannot start the game's timers");
    return 0;

@@ -51,6 +51,11 @@ int vextora_main();
 // program cannot run (no graphics mode, missing images).
 int startup();
 
+// The keyboard, the joystick and the sound, once the graphics mode is set.
+// A device that cannot be had only gives a warning on stderr, and so does
+// sound auto-detection that finds no device; start-up goes on.
+void install_devices();
+
 // For the session runner and the benchmarks: the library with no system
 // driver, memory bitmaps for the screen and the back buffer, and the assets
 // of the working directory. False (with a message) when an image is missing.

@@ -1,5 +1,7 @@
 #include "sound.h"
 
+#include "files.h"
+
 SAMPLE* shoot = nullptr;
 SAMPLE* enemyshoot = nullptr;
 SAMPLE* newenemy = nullptr;
@@ -7,8 +9,22 @@ SAMPLE* power = nullptr;
 
 std::vector<std::string> missing_sounds;
 
+// A sample is handed to the library's loader only when its name is a plain
+// file that can be read: the loader opens it by name and would wait for good
+// on a FIFO. The loader then opens that name again; a FIFO put in its place
+// in the moment between the two (by someone who may write the game's
+// directory, during start-up) would still block it, as it would the images'
+// loader. A missing file is named alone, anything else with its reason.
 static SAMPLE* load_one(const char* path)
 {
+   int fd = open_regular(path);
+   if (fd < 0) {
+      int err = errno;
+      missing_sounds.push_back(err == ENOENT ? std::string(path)
+                                             : std::string(path) + " (" + open_failure(err) + ")");
+      return nullptr;
+   }
+   close(fd);
    SAMPLE* s = load_sample(path);
    if (!s)
       missing_sounds.push_back(path);

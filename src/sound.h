@@ -10,7 +10,9 @@ extern SAMPLE* enemyshoot;
 extern SAMPLE* newenemy;
 extern SAMPLE* power;
 
-// Paths of the samples that failed to load in load_sounds.
+// The samples that failed to load in load_sounds: the path of a missing one
+// or of one the library's loader could not read, "path (why)" for one
+// refused before loading (not a plain file, not readable).
 extern std::vector<std::string> missing_sounds;
 
 void load_sounds();

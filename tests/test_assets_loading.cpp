@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -134,3 +135,55 @@ TEST(AssetLoading, TooSmallShipMaskIsReported)
    ASSERT_EQ(missing_images.size(), 1u);
    EXPECT_NE(missing_images[0].find("player_mask.tga"), std::string::npos);
 }
+
+// A sample that is not a plain readable file: warned about with its reason
+// and skipped at once (a FIFO without waiting for a writer, which the alarm
+// would end), as root and as an ordinary user, and the later samples load.
+struct OddSample {
+   const char* name;
+   void (*make)(const char* path);
+   const char* why;
+   bool root_too;  // refused when root loads it as well
+};
+
+static void PrintTo(const OddSample& c, std::ostream* os) { *os << c.name; }
+
+class OddSampleFiles : public ::testing::TestWithParam<OddSample> {};
+
+static void load_sounds_refusing_shoot(const char* why)
+{
+   missing_sounds.clear();
+   alarm(20);
+   load_sounds();
+   alarm(0);
+   EXPECT_EQ(missing_sounds, std::vector<std::string>{std::string("sounds/shoot.wav (") + why + ")"});
+   EXPECT_EQ(shoot, nullptr);
+   for (SAMPLE** s : {&enemyshoot, &newenemy, &power}) {
+      EXPECT_NE(*s, nullptr);
+      destroy_sample(*s);
+      *s = nullptr;
+   }
+}
+
+TEST_P(OddSampleFiles, WarnedAndSkippedWithoutBlocking)
+{
+   init_headless();
+   copy_assets_without({"sounds/shoot.wav"});
+   GetParam().make("sounds/shoot.wav");
+   if (GetParam().root_too)
+      load_sounds_refusing_shoot(GetParam().why);
+   as_ordinary_user([] { load_sounds_refusing_shoot(GetParam().why); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+   Kinds, OddSampleFiles,
+   ::testing::Values(
+      OddSample{"Fifo", [](const char* p) { ASSERT_EQ(mkfifo(p, 0644), 0); }, "not a regular file", true},
+      OddSample{"Directory", [](const char* p) { ASSERT_EQ(mkdir(p, 0755), 0); }, "not a regular file", true},
+      OddSample{"Unreadable",
+                [](const char* p) {
+                   fs::copy_file(fs::path(p).parent_path() / "powerup.wav", p);
+                   ASSERT_EQ(chmod(p, 0), 0);
+                },
+                "Permission denied", false}),
+   [](const ::testing::TestParamInfo<OddSample>& info) { return std::string(info.param.name); });

@@ -306,6 +306,25 @@ static std::vector<BITMAP*> drawn_turned()
    return all;
 }
 
+// The sprite drawn by draw_turned at (x, y) at the whole angles from 0 on,
+// `step` apart, gives the library's turn: false, with a failure naming the
+// angle, at the first that does not.
+static bool whole_angles_are_the_librarys(BITMAP* mine, BITMAP* library, BITMAP* sprite, int x,
+                                          int y, int step = 1)
+{
+   for (int a = 0; a < 256; a += step) {
+      for (BITMAP* b : {mine, library})
+         clear_to_color(b, makecol16(a, 90, 20));
+      draw_turned(mine, sprite, x, y, itofix(a));
+      turn_sprite(library, sprite, x, y, itofix(a));
+      if (!same_bitmaps(mine, library)) {
+         ADD_FAILURE() << sprite->w << "x" << sprite->h << " angle " << a;
+         return false;
+      }
+   }
+   return true;
+}
+
 // Each sprite at each whole angle, drawn twice over (the second time from the
 // kept images), largest sprite first and then the small ones from the same
 // scratch square, gives the library's turn.
@@ -317,14 +336,7 @@ static void expect_kept_turns_are_the_librarys(std::vector<BITMAP*> sprites)
              [](BITMAP* a, BITMAP* b) { return a->w * a->h > b->w * b->h; });
    for (int pass = 0; pass < 2; ++pass)
       for (BITMAP* sprite : sprites)
-         for (int a = 0; a < 256; ++a) {
-            for (BITMAP* b : {mine, library})
-               clear_to_color(b, makecol16(a, 90, 20));
-            draw_turned(mine, sprite, 40, 41, itofix(a));
-            turn_sprite(library, sprite, 40, 41, itofix(a));
-            ASSERT_TRUE(same_bitmaps(mine, library))
-               << sprite->w << "x" << sprite->h << " angle " << a << " pass " << pass;
-         }
+         ASSERT_TRUE(whole_angles_are_the_librarys(mine, library, sprite, 40, 41)) << "pass " << pass;
    destroy_bitmap(mine);
    destroy_bitmap(library);
 }
@@ -430,4 +442,76 @@ TEST(FastPaths, TurnedBulletKeepsTheSpritesDepthWhateverTheGlobalDepth)
    set_color_depth(16);
    destroy_bitmap(mine);
    destroy_bitmap(library);
+}
+
+// Draws the sprite by draw_turned and by the library at whole angles (every
+// seventh, then all of them), wholly inside a frame large enough to hold it
+// turned: the same pixels.
+static void expect_drawn_as_the_library(BITMAP* sprite)
+{
+   const int side = 2 * std::max(sprite->w, sprite->h) + 8;
+   BITMAP* mine = create_bitmap(side, side);
+   BITMAP* library = create_bitmap(side, side);
+   for (int pass = 0; pass < 2; ++pass)
+      ASSERT_TRUE(whole_angles_are_the_librarys(mine, library, sprite, side / 4, side / 4, pass ? 1 : 7))
+         << "pass " << pass;
+   destroy_bitmap(mine);
+   destroy_bitmap(library);
+}
+
+// Sprites beyond the size whose turns are kept (a 200 x 200 one, and ones a
+// pixel over the bound on one side) are turned by the library each time,
+// with its very pixels, and no image is kept for them, also when start-up
+// asks for them; one on the bound is kept.
+TEST(FastPaths, LargeSpritesAreTurnedByTheLibrary)
+{
+   load_assets();
+   const int over = KEPT_TURN_SIDE + 1;
+   for (auto [w, h] : {std::pair{200, 200}, std::pair{over, KEPT_TURN_SIDE},
+                       std::pair{KEPT_TURN_SIDE, over}}) {
+      BITMAP* sprite = holey_panel(w, h);
+      prepare_turns(sprite);
+      expect_drawn_as_the_library(sprite);
+      EXPECT_EQ(kept_turns_made(), 0) << w << "x" << h;
+      EXPECT_EQ(kept_turn_bytes(), 0) << w << "x" << h;
+      destroy_bitmap(sprite);
+   }
+   BITMAP* on_the_bound = holey_panel(KEPT_TURN_SIDE, KEPT_TURN_SIDE);
+   prepare_turns(on_the_bound);
+   EXPECT_EQ(kept_turns_made(), 256);
+   expect_drawn_as_the_library(on_the_bound);
+   EXPECT_EQ(kept_turns_made(), 256);
+   destroy_bitmap(on_the_bound);
+}
+
+// However many sprites ask for kept turns, all the kept images together stay
+// within the bound; the sprites past it are turned by the library, with its
+// very pixels. The game's own sprites take well under half of it.
+TEST(FastPaths, KeptTurnsStayWithinTheMemoryBound)
+{
+   start_up();
+   const long own = kept_turn_bytes();
+   EXPECT_GT(own, 0);
+   EXPECT_LT(own, KEPT_TURN_BYTES / 2);
+   std::vector<BITMAP*> sprites;
+   long made = 0;
+   for (int n = 0; n < 20; ++n) {
+      sprites.push_back(holey_panel(KEPT_TURN_SIDE, KEPT_TURN_SIDE));
+      made = kept_turns_made();
+      prepare_turns(sprites.back());
+      EXPECT_LE(kept_turn_bytes(), KEPT_TURN_BYTES) << n;
+      if (kept_turns_made() - made < 256)
+         break;
+   }
+   ASSERT_LT(kept_turns_made() - made, 256) << "the bound was never reached";
+   made = kept_turns_made();
+   BITMAP* past = holey_panel(KEPT_TURN_SIDE, KEPT_TURN_SIDE);
+   prepare_turns(past);
+   expect_drawn_as_the_library(past);
+   expect_drawn_as_the_library(sprites.back());
+   EXPECT_EQ(kept_turns_made(), made);
+   EXPECT_LE(kept_turn_bytes(), KEPT_TURN_BYTES);
+   destroy_bitmap(past);
+   for (BITMAP* b : sprites)
+      destroy_bitmap(b);
 }

@@ -1,7 +1,9 @@
 // Broken pictures are named and refused before the library reads them: cut
-// short, a header no picture of the game can have, something that is not a
-// file, a font picture without the glyph cells the score needs.
+// short, a header of an absurd size or of a kind the library does not read,
+// something that is not a file, a font picture without the glyph cells the
+// score needs. Any sensible size loads.
 #include "draw.h"
+#include "main.h"
 #include "support.h"
 
 #include <filesystem>
@@ -73,6 +75,17 @@ static std::string rle_tga(BITMAP* b)
 
 static std::string cut(const std::string& bytes, size_t keep) { return bytes.substr(0, keep); }
 
+// A w x h picture of one grey in runs of 128 pixels: a large picture in a
+// few bytes.
+static std::string grey_runs(int w, int h)
+{
+   std::string out = tga_header(11, w, h, 8);
+   for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; x += 128)
+         out += {static_cast<char>(0x80 | (std::min(128, w - x) - 1)), '\x40'};
+   return out;
+}
+
 struct BrokenImage {
    const char* name;
    std::string (*bytes)();
@@ -113,11 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "ends before its pixel data"},
       BrokenImage{"HalfThePixels", [] { return cut(real_hud(), real_hud().size() / 2); },
                   "ends before its pixel data"},
-      BrokenImage{"Huge", [] { return tga_header(2, 65535, 65535, 32); }, "65535 x 65535"},
-      BrokenImage{"WiderThanTheWorld", [] { return tga_header(2, 1281, 1, 24) + std::string(1281 * 3, '\0'); },
-                  "more than any picture"},
-      BrokenImage{"TallerThanTheWorld", [] { return tga_header(2, 1, 1025, 24) + std::string(1025 * 3, '\0'); },
-                  "more than any picture"},
+      BrokenImage{"Huge", [] { return tga_header(2, 65535, 65535, 32); },
+                  "declares 65535 x 65535 pixels, more than the game takes"},
+      BrokenImage{"HugeInRuns", [] { return tga_header(10, 65535, 65535, 24) + "\xFF\x01\x02\x03"; },
+                  "declares 65535 x 65535 pixels, more than the game takes"},
+      BrokenImage{"WiderThanASide", [] { return tga_header(2, 8193, 1, 24) + std::string(8193 * 3, '\0'); },
+                  "declares 8193 x 1 pixels, more than the game takes"},
+      BrokenImage{"TallerThanASide", [] { return tga_header(2, 1, 8193, 24) + std::string(8193 * 3, '\0'); },
+                  "declares 1 x 8193 pixels, more than the game takes"},
+      BrokenImage{"MorePixelsThanAllowed", [] { return grey_runs(4097, 4096); },
+                  "declares 4097 x 4096 pixels, more than the game takes: at most 8192 a side and "
+                  "16777216 in all"},
       BrokenImage{"NoWidth", [] { return tga_header(2, 0, 10, 24); }, "empty picture"},
       BrokenImage{"NoHeight", [] { return tga_header(2, 10, 0, 24); }, "empty picture"},
       BrokenImage{"ColourMapTooLarge",
@@ -222,6 +241,33 @@ INSTANTIATE_TEST_SUITE_P(
                 0, 255, 0}),
    [](const ::testing::TestParamInfo<GoodImage>& info) { return std::string(info.param.name); });
 
+// Sizes far from the world's that a picture may well have, up to the bounds
+// against absurd ones, pass and load at their size.
+class SizeTaken : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(SizeTaken, PassesAndLoads)
+{
+   init_headless();
+   enter_temp_dir();
+   auto [w, h] = GetParam();
+   write_file("pic.tga", grey_runs(w, h));
+   EXPECT_EQ(tga_problem("pic.tga"), "");
+   BITMAP* b = load_bitmap("pic.tga", nullptr);
+   ASSERT_NE(b, nullptr);
+   EXPECT_EQ(b->w, w);
+   EXPECT_EQ(b->h, h);
+   destroy_bitmap(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SizeTaken,
+                         ::testing::Values(std::pair{1281, 1}, std::pair{1, 1025}, std::pair{1441, 22},
+                                           std::pair{2000, 300}, std::pair{8192, 1},
+                                           std::pair{1, 8192}, std::pair{8192, 2048}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                            return std::to_string(info.param.first) + "x" +
+                                   std::to_string(info.param.second);
+                         });
+
 // Not a file at all: refused at once, a FIFO without waiting for a writer.
 TEST(ImageChecks, NotAFileIsRefusedWithoutBlocking)
 {
@@ -272,17 +318,29 @@ TEST(ImageChecks, EveryCommittedImagePasses)
 
 // ---- The score's font -------------------------------------------------------
 
-// A 24-bit picture of the given size filled with one colour, saved as the
-// font; `cells` glyph cells framed in yellow along its top.
-static void font_picture(int w, int h, int cells, int background)
+// A 24-bit picture of the given size filled with one colour; `cells` glyph
+// cells framed in yellow along its top, `pitch` apart (their frames shared)
+// and `height` high with their frames.
+static BITMAP* font_grid(int w, int h, int cells, int background, int pitch = 7, int height = 10)
 {
    BITMAP* b = create_bitmap_ex(24, w, h);
    clear_to_color(b, background);
    int yellow = makecol24(255, 255, 0);
    for (int i = 0; i < cells; ++i)
-      rect(b, i * 7, 0, i * 7 + 7, 9, yellow);
+      rect(b, i * pitch, 0, i * pitch + pitch, height - 1, yellow);
+   return b;
+}
+
+static void save_font(BITMAP* b)
+{
    ASSERT_EQ(save_bitmap("images/testfont.tga", b, nullptr), 0);
    destroy_bitmap(b);
+}
+
+// The same, saved as the font.
+static void font_picture(int w, int h, int cells, int background)
+{
+   save_font(font_grid(w, h, cells, background));
 }
 
 struct BrokenFont {
@@ -315,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                      BrokenFont{"EightSquareBlack", 8, 8, 0, 0, "no glyph grid"},
                      BrokenFont{"EightSquareWhite", 8, 8, 0, 255, "no glyph grid"},
                      BrokenFont{"WideWithoutCells", 1000, 1000, 0, 0, "no glyph grid"},
-                     BrokenFont{"FourThousandSquare", 4000, 4000, 0, 0, "more than any picture"},
+                     BrokenFont{"BeyondThePixelBound", 4097, 4096, 0, 0, "more than the game takes"},
                      BrokenFont{"OneCell", 64, 16, 1, 0, "holds 1 glyph cells"},
                      BrokenFont{"UpToTheDigit8", 200, 16, 25, 0, "needs the 26 from the space"}),
    [](const ::testing::TestParamInfo<BrokenFont>& info) { return std::string(info.param.name); });
@@ -343,4 +401,50 @@ TEST(FontChecks, CountIsTheLibrarysOwn)
    destroy_bitmap(b);
    EXPECT_GE(n, '9' - ' ' + 1);
    EXPECT_EQ(get_font_range_end(numbers, -1) - get_font_range_begin(numbers, -1) + 1, n);
+}
+
+// Pictures wider than the world: the font of every glyph from the space on,
+// 96 cells of 14 pixels in one row (1441 x 22), each glyph a white bar at
+// its left, and a 2000 x 300 menu panel. They load, the font with its 96
+// glyphs, and the game plays with them: menu and play frames, the score in
+// that font.
+TEST(FontChecks, PicturesWiderThanTheWorldLoadAndPlay)
+{
+   init_headless();
+   copy_assets();
+   BITMAP* grid = font_grid(1441, 22, 96, 0, 15, 22);
+   for (int i = 0; i < 96; ++i)
+      vline(grid, i * 15 + 1, 1, 20, makecol24(255, 255, 255));
+   save_font(grid);
+   BITMAP* panel = create_bitmap_ex(24, 2000, 300);
+   clear_to_color(panel, makecol24(0, 128, 255));
+   ASSERT_EQ(save_bitmap("images/menu_bg.tga", panel, nullptr), 0);
+   destroy_bitmap(panel);
+
+   load_images();
+   ASSERT_TRUE(missing_images.empty()) << missing_images.front();
+   ASSERT_NE(numbers, nullptr);
+   EXPECT_EQ(get_font_range_begin(numbers, -1), ' ');
+   EXPECT_EQ(get_font_range_end(numbers, -1) - get_font_range_begin(numbers, -1) + 1, 96);
+   EXPECT_EQ(text_length(numbers, "0123456789"), 10 * 14);
+   EXPECT_EQ(text_height(numbers), 20);
+   EXPECT_EQ(menu_bg->w, 2000);
+
+   fake_screen();
+   back_buffer = create_bitmap(640, 480);
+   ASSERT_TRUE(start_world(1));
+   for (int t = 0; t < 50; ++t) {
+      logic_tick();
+      draw_frame();
+   }
+   EXPECT_EQ(getpixel(back_buffer, 300, 200), makecol16(0, 128, 255));  // the panel
+   start_game(0);
+   pscore = 1234567890;
+   draw_frame();
+   // Ten glyphs of the score, each its bar of 20 white pixels.
+   int white = 0;
+   for (int y = 455; y < 475; ++y)
+      for (int x = 390; x < 390 + 10 * 14; ++x)
+         white += getpixel(back_buffer, x, y) == makecol16(255, 255, 255);
+   EXPECT_EQ(white, 10 * 20);
 }

@@ -191,7 +191,7 @@ bool read_script(const char* path, std::vector<Run>& runs)
 {
    int fd = open_regular(path);
    if (fd < 0)
-      return script_error(path, 0, errno == EINVAL ? "not a regular file" : strerror(errno));
+      return script_error(path, 0, open_failure(errno));
    FILE* f = fdopen(fd, "rb");
    if (!f) {
       close(fd);

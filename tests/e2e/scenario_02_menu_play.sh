@@ -36,6 +36,8 @@ is_grey "$(bar_colour "$dir/up.png" 0)" && fail "UP did not highlight the first 
 
 # The library's mixer has written to the device since start-up, silence only.
 silent 0 "$(sound_size)" || fail "the menu is not silent"
+# With a sound device and all the files, start-up warns of nothing.
+grep -q "^vextora: " "$dir/stderr.log" && fail "a warning with every device and file: $(cat "$dir/stderr.log")"
 
 press Return
 sleep 0.3

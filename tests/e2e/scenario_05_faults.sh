@@ -84,3 +84,50 @@ wait_exit 10
 [ "$GAME_RC" = 0 ] || fail "leaving with a FIFO score file: exit status $GAME_RC"
 [ -p "$dir/highscore" ] || fail "the FIFO score file was replaced"
 [ -d "$dir/rocketscore" ] && [ -z "$(ls -A "$dir/rocketscore")" ] || fail "the directory score file was changed"
+
+# A sample that is not a plain file, and a font picture far wider than the
+# world (96 glyph cells of 14 pixels in one row, 1441 x 22): the game starts
+# without waiting on the sample, warns naming it, and plays.
+dir=$(make_workdir "$SRC" sounds/shoot.wav)
+mkfifo "$dir/sounds/shoot.wav"
+cells=()
+for i in $(seq 0 95); do cells+=(-draw "rectangle $((i * 15)),0 $((i * 15 + 15)),21"); done
+convert -size 1441x22 xc:black -fill none -stroke yellow "${cells[@]}" "tga:$dir/images/testfont.tga" ||
+   fail "cannot make a font picture"
+start_game "$BIN" "$dir"
+press Return
+for _ in $(seq 40); do
+   shot "$dir/play.png"
+   hud_shown "$dir/play.png" && break
+   sleep 0.25
+done
+hud_shown "$dir/play.png" || fail "no game in play with a FIFO sample and a wide font"
+grep -q "warning: cannot load $dir/sounds/shoot.wav (not a regular file); playing without it" \
+   "$dir/stderr.log" || fail "no warning naming the FIFO sounds/shoot.wav: $(cat "$dir/stderr.log")"
+press Escape
+press Escape
+wait_exit 10
+[ "$GAME_RC" = 0 ] || fail "leaving with a FIFO sample and a wide font: exit status $GAME_RC, not 0"
+
+# No sound device at all: the library's auto-detection falls back on its
+# silent driver and reports success; the game says so and plays. ALSA's
+# default device is a card that does not exist and the OSS device is not
+# there, whatever the machine has.
+home="$E2E_TMP/home-no-device"
+mkdir -p "$home"
+printf 'pcm.!default { type hw card 99 }\n' >"$home/.asoundrc"
+printf '[sound]\noss_driver = %s/no-dsp\n' "$home" >"$home/.allegrorc"
+dir=$(make_workdir "$SRC")
+HOME="$home" start_game "$BIN" "$dir"
+for _ in $(seq 40); do
+   shot "$dir/menu.png"
+   menu_shown "$dir/menu.png" && break
+   sleep 0.25
+done
+menu_shown "$dir/menu.png" || fail "no menu without a sound device"
+grep -q "^vextora: warning: found no sound device.*; playing without sound$" "$dir/stderr.log" ||
+   fail "no warning that no sound device was found: $(cat "$dir/stderr.log")"
+grep -q "cannot start the sound" "$dir/stderr.log" && fail "the silent driver taken as a failure"
+press Escape
+wait_exit 10
+[ "$GAME_RC" = 0 ] || fail "leaving without a sound device: exit status $GAME_RC, not 0"
