@@ -35,14 +35,6 @@ extern BITMAP* plainplayer;
 // "path (why)" for one refused before loading (broken, or unfit to use).
 extern std::vector<std::string> missing_images;
 
-// Why a TGA file cannot be loaded safely (not a plain file, cut short, a
-// header of a kind the library does not read or of an empty or absurdly
-// large picture), or "" when it can or is missing.
-std::string tga_problem(const char* path);
-
-// The glyph cells that the library's bitmap-font loader finds in a picture.
-int count_glyphs(BITMAP* b);
-
 void load_images();
 
 // The library's rotate_sprite: the sprite turned about its centre, its

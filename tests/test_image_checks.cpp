@@ -3,6 +3,7 @@
 // something that is not a file, a font picture without the glyph cells the
 // score needs. Any sensible size loads.
 #include "draw.h"
+#include "image_checks.h"
 #include "main.h"
 #include "support.h"
 
