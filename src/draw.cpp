@@ -7,6 +7,7 @@
 #include "player.h"
 #include "powerup.h"
 #include "sparks.h"
+#include "sprites.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -451,95 +452,5 @@ void draw_texts(BITMAP* buffer, int menu)
       if (t.active)
          textout_centre_ex(buffer, font, text[i], t.x + ox, t.y + oy,
                            makecol16(5 * t.life, 5 * t.life, 255 - 5 * t.life), -1);
-   }
-}
-
-// ---- Opaque runs ----------------------------------------------------------
-
-// A row is searched four pixels at a time, as one 64-bit word (the pixels
-// in memory order from the low lane up, on a little-endian machine): most of
-// a panel or a turned sprite's square is transparent. With the mask colour
-// in every lane subtracted out (by exclusive or), a transparent word is 0 and
-// the first opaque pixel is the lowest set bit's lane; the first transparent
-// pixel is the lowest lane that is 0, which the borrow test below finds
-// exactly (a borrow runs only upward, so it can flag a lane above the first
-// zero lane but never one below it).
-constexpr uint64_t LANE_LOW = 0x0001000100010001ull;
-constexpr uint64_t LANE_HIGH = 0x8000800080008000ull;
-constexpr bool WORD_SEARCH = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
-
-static uint64_t word_at(const uint16_t* p)
-{
-   uint64_t v;
-   memcpy(&v, p, sizeof v);
-   return v;
-}
-
-// The first x from `x` below `end` where the pixel is not the mask colour;
-// `end` if there is none.
-static int next_opaque(const uint16_t* p, int x, int end, uint16_t mask)
-{
-   if (WORD_SEARCH) {
-      const uint64_t mask4 = mask * LANE_LOW;
-      for (; x + 4 <= end; x += 4)
-         if (uint64_t differs = word_at(p + x) ^ mask4)
-            return x + __builtin_ctzll(differs) / 16;
-   }
-   while (x < end && p[x] == mask)
-      ++x;
-   return x;
-}
-
-// The first x from `x` below `end` where the pixel is the mask colour;
-// `end` if there is none.
-static int next_transparent(const uint16_t* p, int x, int end, uint16_t mask)
-{
-   if (WORD_SEARCH) {
-      const uint64_t mask4 = mask * LANE_LOW;
-      for (; x + 4 <= end; x += 4) {
-         uint64_t v = word_at(p + x) ^ mask4;
-         if (uint64_t zero = (v - LANE_LOW) & ~v & LANE_HIGH)
-            return x + __builtin_ctzll(zero) / 16;
-      }
-   }
-   while (x < end && p[x] != mask)
-      ++x;
-   return x;
-}
-
-void gather_runs(BITMAP* src, int x0, int y0, int x1, int y1, int ox, int oy, bool clear,
-                 OpaqueRuns& runs)
-{
-   const uint16_t mask = static_cast<uint16_t>(bitmap_mask_color(src));
-   // Gathered here first, so that the kept runs take exactly their size.
-   static std::vector<Span> spans;
-   static std::vector<uint16_t> pixels;
-   spans.clear();
-   pixels.clear();
-   for (int y = y0; y < y1; ++y) {
-      uint16_t* p = reinterpret_cast<uint16_t*>(src->line[y]);
-      for (int x = x0;;) {
-         int start = next_opaque(p, x, x1, mask);
-         if (start == x1)
-            break;
-         x = next_transparent(p, start, x1, mask);
-         spans.push_back(Span{static_cast<int16_t>(y - oy), static_cast<int16_t>(start - ox),
-                              static_cast<int16_t>(x - start)});
-         pixels.insert(pixels.end(), p + start, p + x);
-         if (clear)
-            std::fill(p + start, p + x, mask);
-      }
-   }
-   runs.spans.assign(spans.begin(), spans.end());
-   runs.pixels.assign(pixels.begin(), pixels.end());
-}
-
-void copy_runs(BITMAP* dest, const OpaqueRuns& runs, int x, int y)
-{
-   const uint16_t* src = runs.pixels.data();
-   for (const Span& s : runs.spans) {
-      uint16_t* d = reinterpret_cast<uint16_t*>(dest->line[y + s.row]) + x + s.col;
-      std::copy(src, src + s.len, d);
-      src += s.len;
    }
 }
