@@ -1,4 +1,4 @@
-// The checks of TGA pictures and bitmap-font pictures before the library loads them.
+// Checks of TGA pictures and bitmap-font pictures, made before the library loads them.
 #include "image_checks.h"
 
 #include "files.h"

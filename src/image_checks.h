@@ -10,8 +10,9 @@
 std::string tga_problem(const char* path);
 
 // Why a TGA file cannot serve as the score's bitmap font: what tga_problem
-// finds, or too few glyph cells for the digits; "" when it can, or when it
-// is missing or the library cannot load it (its loader then fails on it).
+// finds, or fewer glyph cells than the space up to the digit 9; "" when it
+// can, or when it is missing or the library cannot load it (its loader then
+// fails on it).
 std::string font_problem(const char* path);
 
 // The glyph cells that the library's bitmap-font loader finds in a picture.

@@ -1,4 +1,4 @@
-// Sprites drawn through their opaque runs, and the turned images kept for them.
+// Sprite drawing: the library's turn, copies through opaque runs, and kept turned images.
 #include "sprites.h"
 
 #include "angles.h"
