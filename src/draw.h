@@ -2,8 +2,6 @@
 // and the floating texts.
 #pragma once
 
-#include "angles.h"
-
 #include <allegro.h>
 #include <cstdint>
 #include <string>
@@ -35,47 +33,7 @@ extern BITMAP* plainplayer;
 // "path (why)" for one refused before loading (broken, or unfit to use).
 extern std::vector<std::string> missing_images;
 
-// Why a TGA file cannot be loaded safely (not a plain file, cut short, a
-// header of a kind the library does not read or of an empty or absurdly
-// large picture), or "" when it can or is missing.
-std::string tga_problem(const char* path);
-
-// The glyph cells that the library's bitmap-font loader finds in a picture.
-int count_glyphs(BITMAP* b);
-
 void load_images();
-
-// The library's rotate_sprite: the sprite turned about its centre, its
-// unturned top-left corner at (x, y). Written out here so that a corner left
-// of or above the frame, as a sprite near the edge has, stays defined
-// arithmetic (the library's inline form shifts the negative corner left).
-inline void turn_sprite(BITMAP* bmp, BITMAP* sprite, int x, int y, fixed angle)
-{
-   bmp->vtable->pivot_scaled_sprite_flip(bmp, sprite, fix_of(x) + (sprite->w * 0x10000) / 2,
-                                         fix_of(y) + (sprite->h * 0x10000) / 2, sprite->w << 15,
-                                         sprite->h << 15, angle, 0x10000, FALSE);
-}
-
-// The opaque pixels of a 16-bit image as runs, kept to be copied onto frames
-// at the cost of those pixels alone: a mostly transparent panel or a turned
-// sprite's square costs only its opaque part.
-struct Span {
-   int16_t row, col, len;
-};
-struct OpaqueRuns {
-   std::vector<Span> spans;
-   std::vector<uint16_t> pixels;  // the spans' pixels, one after another
-};
-
-// The runs of the pixels of a 16-bit memory bitmap that are not its mask
-// colour, within x0 <= x < x1 and y0 <= y < y1, placed from (ox, oy). With
-// `clear` the gathered pixels are set to the mask colour.
-void gather_runs(BITMAP* src, int x0, int y0, int x1, int y1, int ox, int oy, bool clear,
-                 OpaqueRuns& runs);
-
-// Copies the runs, placed from (x, y), into a 16-bit memory bitmap; every
-// run must lie inside it.
-void copy_runs(BITMAP* dest, const OpaqueRuns& runs, int x, int y);
 
 // The view: a world pixel (x, y) shows at (x + offsetx, y + offsety).
 extern int offsetx;

@@ -9,6 +9,7 @@
 #include "powerup.h"
 #include "sound.h"
 #include "sparks.h"
+#include "sprites.h"
 
 #include <cstdio>
 #include <cstdlib>

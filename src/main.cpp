@@ -7,6 +7,7 @@
 #include "powerup.h"
 #include "sound.h"
 #include "sparks.h"
+#include "sprites.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 // the game-state globals and the two full-screen filters.
 #pragma once
 
-#include "draw.h"
+#include "sprites.h"
 
 #include <allegro.h>
 #include <atomic>

@@ -4,25 +4,12 @@
 #include "bullet.h"
 #include "draw.h"
 #include "enemy.h"
-#include "files.h"
 #include "main.h"
+#include "score_file.h"
 #include "sound.h"
 #include "sparks.h"
 
-#include <algorithm>
 #include <initializer_list>
-
-#include <arpa/inet.h>
-#include <cerrno>
-#include <climits>
-#include <cstdint>
-#include <cstring>
-#include <ctime>
-#include <fcntl.h>
-#include <string>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 fixed px = 0, py = 0;
 fixed pxs = 0, pys = 0;
@@ -32,163 +19,11 @@ int phealth = 40;
 
 static const char* const NORMAL_SCORE_FILE = "highscore";
 static const char* const ROCKET_SCORE_FILE = "rocketscore";
-constexpr int SCORE_BYTES = 4;
-
-// The first bytes of an open score file as they stand: what load reads and
-// what a save keeps or puts back.
-struct ScoreHead {
-   unsigned char bytes[SCORE_BYTES] = {};
-   ssize_t got = 0;  // how many there are, at most four; -1 when unreadable
-};
-
-static ScoreHead head_of(int fd)
-{
-   ScoreHead head;
-   head.got = pread(fd, head.bytes, SCORE_BYTES, 0);
-   return head;
-}
-
-// A file shorter than four bytes is read as 0, the same as a missing one: it
-// can only come from outside the game, and a best score made of padding bytes
-// would be nonsense. So is anything that is not a plain file.
-static int score_of(const ScoreHead& head)
-{
-   if (head.got != SCORE_BYTES)
-      return 0;
-   uint32_t net;
-   memcpy(&net, head.bytes, SCORE_BYTES);
-   return static_cast<int32_t>(ntohl(net));
-}
-
-static int read_score(const char* name)
-{
-   int fd = open_regular(name);
-   if (fd < 0)
-      return 0;
-   int value = score_of(head_of(fd));
-   close(fd);
-   return value;
-}
 
 void load_highscore()
 {
    bestscore = read_score(NORMAL_SCORE_FILE);
    bestrocketscore = read_score(ROCKET_SCORE_FILE);
-}
-
-static std::string directory_of(const std::string& path)
-{
-   size_t slash = path.rfind('/');
-   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-constexpr int MAX_LINKS = 40;  // as many as the system follows in one path
-
-// The file that a save writes: the score file itself or, when that is a
-// symbolic link, the end of its chain, so that the link stays a link and its
-// target gets the score. False for a loop of links or an unreadable one.
-static bool resolve_links(std::string& path)
-{
-   for (int i = 0; i < MAX_LINKS; ++i) {
-      struct stat st;
-      if (lstat(path.c_str(), &st) != 0)
-         return errno == ENOENT;
-      if (!S_ISLNK(st.st_mode))
-         return true;
-      std::string target(PATH_MAX, '\0');
-      ssize_t n = readlink(path.c_str(), &target[0], target.size());
-      if (n < 0 || n == static_cast<ssize_t>(target.size()))
-         return false;
-      target.resize(n);
-      path = target[0] == '/' ? target : directory_of(path) + target;
-   }
-   return false;
-}
-
-constexpr int SAVE_OPEN = O_RDWR | O_NOFOLLOW;
-
-// The score file opened for reading and writing, never truncated, as a plain
-// open for writing would find it: the file that stands there, written where
-// it stands (so its owner, mode, ACL, extended attributes and other names
-// stay, and a directory the player may not write is no obstacle), or a new
-// one, created exclusively so that nothing planted meanwhile is followed.
-// A file the player may not write, or may not read (its best never reached
-// the game), fails to open and is left as it is; anything that is not a
-// plain file (a FIFO, a directory, a device) is never opened. A file made by
-// someone else between the look and the create is opened as it stands.
-static int open_for_save(const std::string& path)
-{
-   int fd = open_regular(path.c_str(), SAVE_OPEN);
-   if (fd >= 0 || errno != ENOENT)
-      return fd;
-   fd = open(path.c_str(), SAVE_OPEN | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-   if (fd >= 0 || errno != EEXIST)
-      return fd;
-   return open_regular(path.c_str(), SAVE_OPEN);
-}
-
-constexpr int TURN_TRIES = 200;
-constexpr long TURN_STEP_NS = 10'000'000;  // 200 steps of 10 ms: two seconds
-
-// Two copies of the game saving at once take turns, so that neither reads
-// the file before the other's higher best is in it. A lock that someone else
-// keeps for longer only delays the save: past the wait it goes ahead.
-static void take_turn(int fd)
-{
-   for (int i = 0; i < TURN_TRIES; ++i) {
-      if (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
-         return;
-      struct timespec step = {0, TURN_STEP_NS};
-      nanosleep(&step, nullptr);
-   }
-}
-
-// A save never lowers a best already in the file: another copy of the game
-// may have saved a higher one since this one read it. A file that holds no
-// whole score (one just made, say) has none to keep.
-static int kept_best(const ScoreHead& head, int value)
-{
-   return head.got == SCORE_BYTES ? std::max(score_of(head), value) : value;
-}
-
-// A write cut short (a file-size limit, say) would leave a score made of old
-// bytes and new ones: the bytes that it wrote are put back as they were, and
-// a file that it made longer is cut back.
-static bool put_back(int fd, ssize_t written, const ScoreHead& old)
-{
-   ssize_t n = std::min(written, old.got);
-   return pwrite(fd, old.bytes, n, 0) == n && (written <= old.got || ftruncate(fd, old.got) == 0);
-}
-
-// The four bytes go over the first four with one write, and only then is
-// the file cut to them, so it never holds less than a whole score.
-static bool put_score(int fd, int value, const ScoreHead& old)
-{
-   uint32_t net = htonl(static_cast<uint32_t>(value));
-   unsigned char bytes[SCORE_BYTES];
-   memcpy(bytes, &net, SCORE_BYTES);
-   ssize_t written = pwrite(fd, bytes, SCORE_BYTES, 0);
-   if (written == SCORE_BYTES)
-      return ftruncate(fd, SCORE_BYTES) == 0 && fsync(fd) == 0;
-   if (written > 0)
-      put_back(fd, written, old);
-   return false;
-}
-
-static void write_score(const char* name, int value)
-{
-   std::string target = name;
-   if (!resolve_links(target))
-      return;
-   int fd = open_for_save(target);
-   if (fd < 0)
-      return;
-   take_turn(fd);
-   ScoreHead old = head_of(fd);
-   bool ok = old.got >= 0 && put_score(fd, kept_best(old, value), old);
-   ok = (close(fd) == 0) && ok;
-   if (ok)
-      sync();
 }
 
 void save_highscore()

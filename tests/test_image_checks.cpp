@@ -3,11 +3,14 @@
 // something that is not a file, a font picture without the glyph cells the
 // score needs. Any sensible size loads.
 #include "draw.h"
+#include "image_checks.h"
 #include "main.h"
 #include "support.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 

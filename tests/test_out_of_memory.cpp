@@ -1,21 +1,15 @@
 // Memory that runs out while the turned sprites are kept: never an abort,
 // the library turns them instead, with its very pixels, and no failing
 // allocation is tried again.
-#include "bullet.h"
+#include "canvas.h"
 #include "draw.h"
 #include "failing_new.h"
+#include "sprites.h"
 #include "support.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
-
-static bool same_bitmaps(BITMAP* a, BITMAP* b)
-{
-   for (int y = 0; y < a->h; ++y)
-      if (memcmp(a->line[y], b->line[y], 2 * a->w) != 0)
-         return false;
-   return true;
-}
+#include <ostream>
+#include <string>
 
 struct Failing {
    const char* name;
@@ -54,7 +48,7 @@ TEST_P(OutOfMemory, TurnedSpritesFallBackToTheLibrary)
             clear_to_color(b, makecol16(a, 90, 20));
          draw_turned(mine, sprite, 20, 20, itofix(a));
          turn_sprite(library, sprite, 20, 20, itofix(a));
-         ASSERT_TRUE(same_bitmaps(mine, library)) << sprite->w << " angle " << a;
+         ASSERT_TRUE(same_bytes(mine, library)) << sprite->w << " angle " << a;
       }
    EXPECT_EQ(kept_turns_made(), 0);
    EXPECT_EQ(kept_turn_bytes(), bytes);
