@@ -43,9 +43,9 @@ from=$(sound_size)
 key_down Shift_L
 wait_shot "$dir/fire.png" 60 bullets_shown || fail "no bullets on screen while firing without shoot.wav"
 key_up Shift_L
-# The mixer writes its output ahead of the game: once it has written a
-# fifth of a second past the frame with the bullets, the shots fired before
-# that frame have been mixed.
+# The mixer writes its output as fast as it can (the null device keeps no
+# time): once it has written a fifth of a second more after the frame with
+# the bullets, the shots fired before that frame would be in the capture.
 wait_until 60 sound_written "$(sound_size)" 5 || fail "the sound output stopped while firing without shoot.wav"
 silent "$from" "$(sound_size)" || fail "firing without shoot.wav is not silent"
 leave_normal_game "$dir/back.png"

@@ -10,10 +10,12 @@ ring_pixels() {  # the places of the ring-coloured pixels
    convert "$1" -crop 640x410+0+30 +repage -depth 8 txt:- | awk -F'[()]' '
       NR > 1 { split($2, c, ","); if (c[1] <= 200 && c[2] >= 100 && c[3] >= 100) print $1 }'
 }
-# The ring grows by a pixel every other tick: in a later frame that still
-# shows the ring, its pixels have moved.
+# The ring grows by a pixel every other tick: in a later frame of the game
+# that still shows the ring, its pixels have moved. (The menu has colours
+# of the ring's kind too.)
 ring_moved() {
-   [ "$(ring "$1")" -ge 20 ] && ! cmp -s <(ring_pixels "$dir/ring1.png") <(ring_pixels "$1")
+   hud_shown "$1" && [ "$(ring "$1")" -ge 20 ] &&
+      ! cmp -s <(ring_pixels "$dir/ring1.png") <(ring_pixels "$1")
 }
 found=0
 end=$(( $(now_ms) + 120000 ))
@@ -21,7 +23,7 @@ while [ "$found" = 0 ] && [ "$(now_ms)" -lt "$end" ]; do
    shot "$dir/ring1.png"
    if menu_shown "$dir/ring1.png"; then
       start_normal_game "$dir/play.png"   # the game had ended by itself
-   elif [ "$(ring "$dir/ring1.png")" -ge 20 ]; then
+   elif hud_shown "$dir/ring1.png" && [ "$(ring "$dir/ring1.png")" -ge 20 ]; then
       wait_shot "$dir/ring2.png" 10 ring_moved && found=1
    fi
 done
