@@ -242,7 +242,27 @@ press_until() {
    key_down "$key"
    wait_shot "$1" 60 "${@:2}" || rc=1
    key_up "$key"
+   [ "$rc" = 0 ] && menu_shown "$1" && settle_menu
    return $rc
+}
+
+# menu_pulse FILE: the colours of the three menu bars.
+menu_pulse() { pixels "$1" 300,218 300,250 300,282 | tr '\n' ' '; }
+
+# settle_menu: the menu acts once per press, and takes a key as pressed anew
+# only after a tick that saw every key up; a release and the next press can
+# both arrive between two ticks of a starved game, which then never acts on
+# the second. So after a press in the menu (or one that led to it) this waits
+# until the menu has run on: the highlight changes colour at every tick, and
+# it is seen to change twice after the key was released.
+settle_menu() {
+   local f="$E2E_TMP/settle.png" before
+   pulse_changed() { [ "$(menu_pulse "$1")" != "$before" ]; }
+   for _ in 1 2; do
+      shot "$f"
+      before=$(menu_pulse "$f")
+      wait_shot "$f" 30 pulse_changed || fail "the menu's highlight stopped changing"
+   done
 }
 
 # press_to_quit KEY: one press held until the game has ended (the menu ends

@@ -18,7 +18,7 @@ ring_moved() {
       ! cmp -s <(ring_pixels "$dir/ring1.png") <(ring_pixels "$1")
 }
 found=0
-end=$(( $(now_ms) + 120000 ))
+end=$(( $(now_ms) + 300000 ))   # a power-up comes into view in 15 to 100 s on a busy machine
 while [ "$found" = 0 ] && [ "$(now_ms)" -lt "$end" ]; do
    shot "$dir/ring1.png"
    if menu_shown "$dir/ring1.png"; then
