@@ -28,8 +28,12 @@ note() {
    echo "e2e: $*"
 }
 
+# A game still running when a run ends (after a failure) is killed outright:
+# the library's own handler of SIGTERM shuts it down from inside the signal
+# handler, which hangs for good when the signal lands while the main thread
+# holds the library's display lock (a frame being copied to the window).
 cleanup() {
-   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+   [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
    [ -n "$E2E_TMP" ] && [ -z "${E2E_KEEP:-}" ] && rm -rf "$E2E_TMP"
    return 0
@@ -187,12 +191,6 @@ wait_exit() {
       GAME_PID=""
       key_up $KEYS_USED
    fi
-}
-
-stop_game() {
-   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
-   GAME_PID=""
-   key_up $KEYS_USED
 }
 
 # shot FILE: a screenshot of the game window (the text reader's copy of an
@@ -400,12 +398,13 @@ file_state() {
    fi
 }
 
-# start_normal_game SHOT: ENTER in the menu, held until the HUD shows (in
-# SHOT), with "Normal game" selected; the state of the highscore file as the
-# game starts is kept in PLAY_SCORE_STATE.
+# start_normal_game SHOT [MESSAGE]: ENTER in the menu, held until the HUD
+# shows (in SHOT), with "Normal game" selected; fails with the message when
+# it does not. The state of the highscore file as the game starts is kept in
+# PLAY_SCORE_STATE.
 start_normal_game() {
    PLAY_SCORE_STATE=$(file_state "$GAME_DIR/highscore")
-   press_until Return "$1" hud_shown || fail "ENTER did not start a game: no HUD"
+   press_until Return "$1" hud_shown || fail "${2:-ENTER did not start a game: no HUD}"
 }
 
 # leave_normal_game SHOT: ESC from the normal game in play back to the menu

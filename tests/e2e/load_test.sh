@@ -73,7 +73,8 @@ finish() {  # PID STATUS: one run has ended
       echo "load_test: run $n passed ($secs s)"
    else
       failed=$((failed + 1))
-      echo "load_test: run $n FAILED ($secs s, status $2): $(grep -m1 'FAIL' "$logs/run-$n.log" || tail -1 "$logs/run-$n.log")"
+      echo "load_test: run $n FAILED ($secs s, status $2): $(grep -m1 'FAIL' "$logs/run-$n.log" ||
+         echo "no FAIL line (ended or timed out), last: $(tail -1 "$logs/run-$n.log")")"
    fi
 }
 while [ "$next" -le "$runs" ] || [ $((passed + failed)) -lt "$runs" ]; do

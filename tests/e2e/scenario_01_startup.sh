@@ -17,14 +17,17 @@ for y in 8 16; do
    [ "$white" -gt 100 ] || fail "no white cells of the rate line at y $y ($white)"
    [ "$black" -gt 20 ] || fail "no black glyphs in the rate line at y $y ($black)"
 done
-press_until Return "$dir/silent_play.png" hud_shown || fail "no game in play without a sound device"
+start_normal_game "$dir/silent_play.png" "no game in play without a sound device"
 press Shift_L 0.5
 shot "$dir/silent_play.png"
 hud_shown "$dir/silent_play.png" || fail "no game in play without a sound device"
 [ -e "$SOUND" ] && fail "sound was captured without a sound device"
 grep -q "vextora: warning: cannot start the sound" "$dir/stderr.log" ||
    fail "no warning that the sound could not start: $(cat "$dir/stderr.log")"
-stop_game
+# Ended through the menu, not by a signal (see cleanup in lib.sh).
+leave_normal_game "$dir/back.png"
+press_to_quit Escape
+[ "$GAME_RC" = 0 ] || fail "ESC in the menu without a sound device: exit status $GAME_RC, not 0"
 
 dir=$(make_workdir "$SRC" images/turret.tga images/hud.tga)
 (cd "$dir" && "$BIN" >"$dir/out.log" 2>&1)
