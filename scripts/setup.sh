@@ -9,8 +9,10 @@ set -euo pipefail
 # that. The tests hear the game through libasound2's file plugin.
 packages=(g++ make cmake pkg-config liballegro4-dev liballegro4.4 libasound2)
 if [ "${1:-}" = "--tests" ]; then
+   # x11-xserver-utils brings xset, which turns key auto-repeat off on the
+   # test display; libacl1-dev the ACL calls of the score-file tests.
    packages+=(googletest libgtest-dev libbenchmark-dev valgrind xvfb xdotool imagemagick x11-utils
-              libacl1-dev)
+              x11-xserver-utils libacl1-dev)
 fi
 
 missing=()

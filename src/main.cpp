@@ -11,10 +11,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
+#include <thread>
 #include <unistd.h>
 
 std::atomic<int> timer{0};
@@ -90,38 +94,82 @@ static int set_graphics_mode()
    return set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0);
 }
 
-// One line about a failed step, with the library's reason where it gave one.
-static void say(const char* what, const char* after)
+// One line of warning about a step the game can do without, with the
+// library's reason where it gave one, and how the game goes on.
+static void warn(const char* what, const char* then = "playing without it")
 {
    if (allegro_error[0])
-      fprintf(stderr, "vextora: %s: %s%s\n", what, allegro_error, after);
+      fprintf(stderr, "vextora: warning: %s: %s; %s\n", what, allegro_error, then);
    else
-      fprintf(stderr, "vextora: %s%s\n", what, after);
+      fprintf(stderr, "vextora: warning: %s; %s\n", what, then);
 }
 
-// A step that the game cannot run without failed.
-static int stop(const char* what)
+std::string failure_line(const std::string& what, const char* reason, int error)
 {
-   say(what, "");
+   std::string line = "vextora: " + what + ": ";
+   line += reason && reason[0] ? reason : "the library gave no reason";
+   if (error != 0)
+      line += "; errno " + std::to_string(error) + " (" + strerror(error) + ")";
+   return line;
+}
+
+// The system's error number as the last checked call left it, read before
+// anything else can change it.
+static int step_errno = 0;
+
+// A step that the game cannot run without failed.
+static int stop(const std::string& what)
+{
+   fprintf(stderr, "%s\n", failure_line(what, allegro_error, step_errno).c_str());
    return EXIT_FAILURE_STATUS;
 }
 
-// An allocation failed: the library gives no reason, so none is shown (a
-// text left from an earlier call would mislead).
+// An allocation failed: the message is the reason, and the library has
+// none to add (a text left from an earlier call would mislead).
 static int out_of_memory(const char* what)
 {
-   allegro_error[0] = '\0';
-   return stop(what);
+   fprintf(stderr, "vextora: %s\n", what);
+   return EXIT_FAILURE_STATUS;
 }
 
-// A checked library call, with the library's reason cleared first: earlier
-// probes (of sound cards, joysticks) leave texts of their own behind, which
-// would otherwise be given as the reason for an unrelated failure.
+// A checked library call, with the library's reason and errno cleared
+// first: earlier probes (of sound cards, joysticks, configuration files)
+// leave texts and numbers of their own behind, which would otherwise be
+// given as the reason for an unrelated failure.
 template <class Call>
 static bool succeeds(Call call)
 {
    allegro_error[0] = '\0';
-   return call() == 0;
+   errno = 0;
+   bool ok = call() == 0;
+   step_errno = errno;
+   return ok;
+}
+
+int start_tries(const char* display)
+{
+   return display && display[0] ? START_TRIES : 1;
+}
+
+static void wait_ms(int ms)
+{
+   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The library's start, tried again while a named display may yet take the
+// connection (see start_tries); says how often it was tried when it fails.
+static int start_system()
+{
+   StartTries made = retry_start(
+      [] { return succeeds([] { return install_allegro(SYSTEM_AUTODETECT, &errno, atexit); }); },
+      start_tries(getenv("DISPLAY")), FIRST_RETRY_WAIT_MS, wait_ms);
+   if (made.ok)
+      return 0;
+   std::string what = "cannot start the game library (is there a display?)";
+   if (made.tries > 1)
+      what += " after " + std::to_string(made.tries) + " tries in " +
+              std::to_string(made.waited_ms) + " ms";
+   return stop(what);
 }
 
 // The input and sound devices. The game is playable by the keyboard or by
@@ -132,20 +180,20 @@ static bool succeeds(Call call)
 void install_devices()
 {
    if (!succeeds(install_keyboard))
-      say("warning: cannot read the keyboard", "; playing by joystick 0 alone");
+      warn("cannot read the keyboard", "playing by joystick 0 alone");
    if (!succeeds([] { return install_joystick(JOY_TYPE_AUTODETECT); }))
-      say("warning: cannot read the joystick", "; playing without it");
+      warn("cannot read the joystick");
    if (!succeeds([] { return install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr); }))
-      say("warning: cannot start the sound", "; playing without it");
+      warn("cannot start the sound");
    else if (digi_driver->id == DIGI_NONE)
-      say("warning: found no sound device", "; playing without sound");
+      warn("found no sound device", "playing without sound");
 }
 
 // The library and its devices, up to the running timers.
 static int start_library()
 {
-   if (!succeeds([] { return install_allegro(SYSTEM_AUTODETECT, &errno, atexit); }))
-      return stop("cannot start the game library (is there a display?)");
+   if (start_system() != 0)
+      return EXIT_FAILURE_STATUS;
    set_color_depth(16);
    if (!succeeds(set_graphics_mode))
       return stop("cannot set a 640 x 480 graphics mode");

@@ -2,6 +2,13 @@
 # directory holding the assets, send keys with xdotool, read screenshots back,
 # hear its sound through a capture file. Sourced by run.sh; every function
 # fails loudly with a message.
+#
+# Nothing here rests on how fast the machine is: a step waits, up to a
+# generous limit, for what the screen (or the sound capture, or the process)
+# shows, and a key meant as one press is held until the game shows that it
+# saw it, then released. The display has key auto-repeat off, so a held key
+# is one press however long it is held; keys go down and up through the
+# server's XTEST, so a release works even when the window has gone.
 
 E2E_TMP=""
 XVFB_PID=""
@@ -21,31 +28,59 @@ note() {
    echo "e2e: $*"
 }
 
+# A game still running when a run ends (after a failure) is killed outright:
+# the library's own handler of SIGTERM shuts it down from inside the signal
+# handler, which hangs for good when the signal lands while the main thread
+# holds the library's display lock (a frame being copied to the window).
 cleanup() {
-   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+   [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
    [ -n "$E2E_TMP" ] && [ -z "${E2E_KEEP:-}" ] && rm -rf "$E2E_TMP"
    return 0
 }
 
+# now_ms: the wall clock in milliseconds.
+now_ms() { date +%s%3N; }
+
+# wait_until SECONDS COMMAND...: runs the command every tenth of a second
+# until it succeeds (status 0) or the time is up (status 1).
+wait_until() {
+   local end=$(( $(now_ms) + $1 * 1000 ))
+   shift
+   until "$@"; do
+      [ "$(now_ms)" -lt "$end" ] || return 1
+      sleep 0.1
+   done
+}
+
 # Xvfb picks a free display itself (-displayfd), so that a display in use
 # that has no lock file here (one from another container or mount namespace)
 # is never taken over. Fails, naming the reason, when it cannot start.
+#
+# -noreset: by default the server resets whenever its last client leaves,
+# and a reset closes every connection still in its set-up; with this
+# harness's short-lived clients (xdpyinfo, each xdotool and import) coming
+# and going while the game connects, that made the game's start fail now
+# and then. A reset would also undo "xset r off". Key auto-repeat is off so
+# that a key held longer than the server's repeat delay (660 ms), as on a
+# slow machine, still reaches the game as one press.
 start_xvfb() {
    local log="$E2E_TMP/xvfb.log" out="$E2E_TMP/xvfb.display" n=""
-   Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$out" >"$log" 2>&1 &
+   Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$out" >"$log" 2>&1 &
    XVFB_PID=$!
-   for _ in $(seq 100); do
+   xvfb_named() {
       # The number is written with a newline once the server takes clients.
-      [ "$(tail -c 1 "$out")" = "" ] && [ -s "$out" ] && { n=$(cat "$out"); break; }
-      kill -0 "$XVFB_PID" 2>/dev/null ||
-         fail "Xvfb could not start: $(tail -5 "$log")"
-      sleep 0.1
-   done
-   [ -n "$n" ] || fail "Xvfb named no display within 10 seconds: $(tail -5 "$log")"
+      [ -s "$out" ] && [ "$(tail -c 1 "$out")" = "" ] && return 0
+      kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb could not start: $(tail -5 "$log")"
+      return 1
+   }
+   wait_until 30 xvfb_named || fail "Xvfb named no display within 30 seconds: $(tail -5 "$log")"
+   n=$(cat "$out")
    export DISPLAY=":$n"
    xdpyinfo >/dev/null 2>&1 || fail "Xvfb's display $DISPLAY does not answer"
-   note "Xvfb on display $DISPLAY"
+   xset r off || fail "cannot turn key auto-repeat off on $DISPLAY"
+   xset q | grep -q 'auto repeat: *off' || fail "key auto-repeat is still on: $(xset q | grep 'auto repeat')"
+   note "Xvfb on display $DISPLAY, key auto-repeat off"
 }
 
 # Everything runs with HOME in the scratch directory, so that no user's own
@@ -78,6 +113,21 @@ sound_size() {
    stat -c %s "$SOUND" 2>/dev/null || echo 0
 }
 
+# The capture's rate: 44,100 frames of two 16-bit values a second.
+SOUND_BYTES_PER_SECOND=176400
+
+# sound_written FROM SECONDS_DIVISOR: the capture holds at least 1/DIVISOR of
+# a second of output past byte FROM.
+sound_written() {
+   [ "$(sound_size)" -ge $(( $1 + SOUND_BYTES_PER_SECOND / $2 )) ]
+}
+
+# sound_started FROM: the output past byte FROM is no longer only silence
+# (a tenth of a second of it at least, as `silent` wants).
+sound_started() {
+   sound_written "$1" 10 && ! silent "$1" "$(sound_size)" >/dev/null 2>&1
+}
+
 # silent FROM TO: the capture holds only silence between the two byte
 # offsets. heard SAMPLE FROM TO: the first sound that starts there is SAMPLE.
 silent() { "$SOUND_CHECK" silent "$SOUND" "$@"; }
@@ -93,7 +143,19 @@ make_workdir() {
    echo "$dir"
 }
 
-# start_game BIN DIR: runs the game in DIR, waits for its window.
+# The keys the scenarios use, all released whenever a game ends.
+KEYS_USED="Up Down Left Right Shift_L Return Escape F1"
+
+# key_down KEY... / key_up KEY...: through the server's XTEST, to the window
+# that has the focus (the game's); a release needs no window at all, so a
+# key is never left held when the game ends on its press.
+key_down() { timeout 10 xdotool keydown "$@" || fail "xdotool could not press $*"; }
+key_up() { timeout 10 xdotool keyup "$@" || fail "xdotool could not release $*"; }
+
+# start_game BIN DIR: runs the game in DIR, waits for its window, gives it
+# the focus and waits for the first frame: every start shows the menu. The
+# window is there before the images are loaded and the turned sprites made,
+# which under the sanitizers on a busy machine can take many seconds.
 start_game() {
    local bin="$1" dir="$2"
    GAME_DIR="$dir"
@@ -101,52 +163,132 @@ start_game() {
    (cd "$dir" && exec "$bin" >"$dir/stdout.log" 2>"$dir/stderr.log") &
    GAME_PID=$!
    GAME_WIN=""
-   for _ in $(seq 100); do
+   game_window() {
       GAME_WIN=$(xdotool search --onlyvisible --name '^Vextora$' 2>/dev/null | head -1)
-      [ -n "$GAME_WIN" ] && break
+      [ -n "$GAME_WIN" ] && return 0
       kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited at start: $(cat "$dir/stderr.log")"
-      sleep 0.1
-   done
-   [ -n "$GAME_WIN" ] || fail "no window titled Vextora appeared"
-   xdotool windowfocus --sync "$GAME_WIN" 2>/dev/null || true
-   sleep 0.5
+      return 1
+   }
+   wait_until 60 game_window || fail "no window titled Vextora appeared within 60 seconds"
+   wait_until 30 focus_game || fail "the game's window did not get the focus"
+   wait_shot "$E2E_TMP/first.png" 120 menu_shown || fail "the menu was not drawn within 120 seconds"
+}
+
+# focus_game: the game's window has the focus, which the keys go to.
+focus_game() {
+   timeout 10 xdotool windowfocus --sync "$GAME_WIN" 2>/dev/null
+   [ "$(xdotool getwindowfocus 2>/dev/null)" = "$GAME_WIN" ]
 }
 
 # wait_exit SECONDS: waits for the game to end and leaves its exit status in
 # GAME_RC ("timeout" when it is still running). Called in the shell that
 # started the game, not in a $(...) subshell, which could not wait for it.
 wait_exit() {
-   local limit="$1"
    GAME_RC="timeout"
-   for _ in $(seq $((limit * 10))); do
-      if ! kill -0 "$GAME_PID" 2>/dev/null; then
-         wait "$GAME_PID"
-         GAME_RC=$?
-         GAME_PID=""
-         return 0
-      fi
-      sleep 0.1
-   done
+   if wait_until "$1" eval '! kill -0 "$GAME_PID" 2>/dev/null'; then
+      wait "$GAME_PID"
+      GAME_RC=$?
+      GAME_PID=""
+      key_up $KEYS_USED
+   fi
 }
 
-stop_game() {
-   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
-   GAME_PID=""
-}
-
-# shot FILE: a screenshot of the game window.
+# shot FILE: a screenshot of the game window (the text reader's copy of an
+# earlier one of the same name goes).
 shot() {
    game_alive || fail "the game is no longer running: $(tail -5 "$GAME_DIR/stderr.log" 2>/dev/null)"
-   timeout 15 import -window "$GAME_WIN" "$1" 2>/dev/null || fail "screenshot failed"
+   rm -f "${1%.png}.bmp"
+   timeout 30 import -window "$GAME_WIN" "$1" 2>/dev/null || fail "screenshot failed"
 }
 
 game_alive() {
    [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null
 }
 
+# wait_shot FILE SECONDS CHECK [ARGS...]: takes screenshots into FILE until
+# `CHECK FILE ARGS...` holds for one (status 0) or the time is up (status 1,
+# the last screenshot left in FILE). Fails when the game ends meanwhile.
+wait_shot() {
+   local file="$1" limit="$2"
+   shift 2
+   local end=$(( $(now_ms) + limit * 1000 ))
+   while :; do
+      shot "$file"
+      "$1" "$file" "${@:2}" && return 0
+      [ "$(now_ms)" -lt "$end" ] || return 1
+      sleep 0.1
+   done
+}
+
+# press KEY [SECONDS]: holds a key for a while, where what it does shows only
+# over time (firing, thrust).
+press() {
+   game_alive || fail "the game is no longer running: $(tail -5 "$GAME_DIR/stderr.log" 2>/dev/null)"
+   key_down "$1"
+   sleep "${2:-0.15}"
+   key_up "$1"
+}
+
+# press_until KEY FILE CHECK [ARGS...]: one press of KEY, held until a
+# screenshot (left in FILE) shows what it did, so that however slowly the
+# game runs it sees the key down in at least one tick. Status 1 when nothing
+# showed within a minute.
+press_until() {
+   local key="$1" rc=0
+   shift
+   game_alive || fail "the game is no longer running: $(tail -5 "$GAME_DIR/stderr.log" 2>/dev/null)"
+   key_down "$key"
+   wait_shot "$1" 60 "${@:2}" || rc=1
+   key_up "$key"
+   [ "$rc" = 0 ] && menu_shown "$1" && settle_menu
+   return $rc
+}
+
+# menu_pulse FILE: the colours of the three menu bars.
+menu_pulse() { pixels "$1" 300,218 300,250 300,282 | tr '\n' ' '; }
+
+# settle_menu: the menu acts once per press, and takes a key as pressed anew
+# only after a tick that saw every key up; a release and the next press can
+# both arrive between two ticks of a starved game, which then never acts on
+# the second. So after a press in the menu (or one that led to it) this waits
+# until the menu has run on: the highlight changes colour at every tick, and
+# it is seen to change twice after the key was released.
+settle_menu() {
+   local f="$E2E_TMP/settle.png" before
+   pulse_changed() { [ "$(menu_pulse "$1")" != "$before" ]; }
+   for _ in 1 2; do
+      shot "$f"
+      before=$(menu_pulse "$f")
+      wait_shot "$f" 30 pulse_changed || fail "the menu's highlight stopped changing"
+   done
+}
+
+# press_to_quit KEY: one press held until the game has ended (the menu ends
+# the program at the press); its status is left in GAME_RC.
+press_to_quit() {
+   game_alive || fail "the game is no longer running: $(tail -5 "$GAME_DIR/stderr.log" 2>/dev/null)"
+   key_down "$1"
+   wait_exit 60
+   key_up "$1"
+}
+
+window_size() {
+   xdotool getwindowgeometry "$GAME_WIN" | awk '/Geometry/ { print $2 }'
+}
+
 # pixel FILE X Y: prints the pixel as "R,G,B" (0..255).
 pixel() {
    convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+
+# pixels FILE X,Y...: the pixels as "R,G,B", one a line, read in one go.
+pixels() {
+   local f="$1" format="" xy
+   shift
+   for xy in "$@"; do
+      format+="%[fx:int(255*p{$xy}.r)],%[fx:int(255*p{$xy}.g)],%[fx:int(255*p{$xy}.b)]\n"
+   done
+   convert "$f" -format "$format" info:
 }
 
 # count_colour FILE X Y W H R G B TOL: pixels in the box within TOL of the colour.
@@ -157,19 +299,6 @@ count_colour() {
          NR > 1 { split($2, c, ","); dr = c[1] - r; dg = c[2] - g; db = c[3] - b;
                   if (dr*dr <= t*t && dg*dg <= t*t && db*db <= t*t) n++ }
          END { print n + 0 }'
-}
-
-# press KEY [SECONDS]: holds a key for a while so that several ticks see it.
-press() {
-   game_alive || fail "the game is no longer running: $(tail -5 "$GAME_DIR/stderr.log" 2>/dev/null)"
-   timeout 10 xdotool keydown --window "$GAME_WIN" "$1" 2>/dev/null
-   sleep "${2:-0.15}"
-   timeout 10 xdotool keyup --window "$GAME_WIN" "$1" 2>/dev/null
-   sleep 0.15
-}
-
-window_size() {
-   xdotool getwindowgeometry "$GAME_WIN" | awk '/Geometry/ { print $2 }'
 }
 
 # shows_text FILE.png X Y TEXT [R G B]: the line is in the screenshot exactly
@@ -186,6 +315,15 @@ asset_pixel() {
    convert "$1" -auto-orient -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
 }
 
+# The images do not change during a run: each pixel that a check compares
+# with is read once (in the shell that runs the scenarios, not a subshell).
+declare -A ASSET_PIXELS=()
+cached_asset_pixel() {  # FILE X Y: leaves the pixel in ASSET_PIXEL
+   local key="$1:$2,$3"
+   [ -n "${ASSET_PIXELS[$key]:-}" ] || ASSET_PIXELS[$key]=$(asset_pixel "$1" "$2" "$3")
+   ASSET_PIXEL=${ASSET_PIXELS[$key]}
+}
+
 # close_colour "R,G,B" "R,G,B" [TOL]: the two colours differ by at most TOL
 # in every channel (16-bit colour loses the low bits).
 close_colour() {
@@ -200,38 +338,96 @@ close_colour() {
 # panel_shown SHOT IMAGE LEFT TOP X,Y...: most of the given opaque pixels of
 # a panel image, drawn with its corner at (LEFT, TOP), are on the screen.
 panel_shown() {
-   local shot="$1" img="$2" left="$3" top="$4" x y want got seen=0
+   local shot="$1" img="$2" left="$3" top="$4" x y seen=0 i=0
    shift 4
+   local wants=() places=() got=()
    for xy in "$@"; do
       x=${xy%,*}; y=${xy#*,}
-      want=$(asset_pixel "$img" "$x" "$y")
-      [ "$want" = "255,0,255" ] && continue
-      got=$(pixel "$shot" $((left + x)) $((top + y)))
-      close_colour "$want" "$got" && seen=$((seen + 1))
+      cached_asset_pixel "$img" "$x" "$y"
+      [ "$ASSET_PIXEL" = "255,0,255" ] && continue
+      wants+=("$ASSET_PIXEL")
+      places+=("$((left + x)),$((top + y))")
+   done
+   mapfile -t got < <(pixels "$shot" "${places[@]}")
+   for ((i = 0; i < ${#wants[@]}; ++i)); do
+      close_colour "${wants[i]}" "${got[i]:-}" && seen=$((seen + 1))
    done
    [ "$seen" -ge 3 ]
 }
 
-# wait_for_colour SECONDS R G B MIN TOL [X Y W H]: takes screenshots until at
-# least MIN pixels of the play area are near the colour; the last one is left
-# in $E2E_TMP/last.png. Fails when the time runs out.
-wait_for_colour() {
-   local limit="$1" r="$2" g="$3" b="$4" min="$5" tol="$6"
-   local x="${7:-0}" y="${8:-30}" w="${9:-640}" h="${10:-410}" n
-   for _ in $(seq $((limit * 2))); do
-      shot "$E2E_TMP/last.png"
-      n=$(count_colour "$E2E_TMP/last.png" "$x" "$y" "$w" "$h" "$r" "$g" "$b" "$tol")
-      [ "$n" -ge "$min" ] && return 0
-      sleep 0.5
-   done
-   return 1
+# colour_shown FILE R G B MIN TOL [X Y W H]: at least MIN pixels of the box
+# (the play area unless given) are near the colour.
+colour_shown() {
+   local f="$1" r="$2" g="$3" b="$4" min="$5" tol="$6"
+   local x="${7:-0}" y="${8:-30}" w="${9:-640}" h="${10:-410}"
+   [ "$(count_colour "$f" "$x" "$y" "$w" "$h" "$r" "$g" "$b" "$tol")" -ge "$min" ]
 }
 
 # bullets_shown FILE: the player's bullets are on the screen.
 bullets_shown() {
    local r g b
-   IFS=, read -r r g b <<<"$(asset_pixel "$SRC/images/bullet2.tga" 6 6)"
+   cached_asset_pixel "$SRC/images/bullet2.tga" 6 6
+   IFS=, read -r r g b <<<"$ASSET_PIXEL"
    [ "$(count_colour "$1" 0 0 640 440 "$r" "$g" "$b" 20)" -gt 3 ]
+}
+
+# bar_colour SHOT N: the colour of menu bar N, right of its text.
+bar_colour() { pixel "$1" 300 $((218 + 32 * $2)); }
+is_grey() { close_colour "$1" "127,127,127" 10; }
+# item_selected SHOT N: menu item N is highlighted, the other two are grey.
+item_selected() {
+   local i
+   for i in 0 1 2; do
+      if [ "$i" = "$2" ]; then
+         is_grey "$(bar_colour "$1" "$i")" && return 1
+      else
+         is_grey "$(bar_colour "$1" "$i")" || return 1
+      fi
+   done
+}
+
+# file_state FILE: "absent", or the file's inode, and a plain file's bytes:
+# a score save replaces the file by a new one, so any save changes the state.
+file_state() {
+   if [ -f "$1" ]; then
+      echo "$(stat -c %i "$1"):$(od -An -tx1 "$1" | tr -d ' \n')"
+   elif [ -e "$1" ]; then
+      echo "$(stat -c %i:%F "$1")"
+   else
+      echo absent
+   fi
+}
+
+# start_normal_game SHOT [MESSAGE]: ENTER in the menu, held until the HUD
+# shows (in SHOT), with "Normal game" selected; fails with the message when
+# it does not. The state of the highscore file as the game starts is kept in
+# PLAY_SCORE_STATE.
+start_normal_game() {
+   PLAY_SCORE_STATE=$(file_state "$GAME_DIR/highscore")
+   press_until Return "$1" hud_shown || fail "${2:-ENTER did not start a game: no HUD}"
+}
+
+# leave_normal_game SHOT: ESC from the normal game in play back to the menu
+# (in SHOT), and leaving writes no score. A normal game that nobody flies
+# well ends by itself within about a minute (its game over writes highscore
+# and brings the menu back), and ESC in the menu would end the program: when
+# a fresh screenshot already shows the menu, that game over must have
+# written highscore, and a new game is started and left instead.
+# GAME_ENDED_BY_ITSELF says which it was.
+leave_normal_game() {
+   GAME_ENDED_BY_ITSELF=0
+   shot "$1"
+   if ! hud_shown "$1"; then
+      menu_shown "$1" || fail "neither the game nor the menu is shown"
+      [ "$(file_state "$GAME_DIR/highscore")" != "$PLAY_SCORE_STATE" ] ||
+         fail "the normal game went back to the menu without a game over writing highscore"
+      note "the normal game had ended by itself; a new one is left instead"
+      GAME_ENDED_BY_ITSELF=1
+      start_normal_game "$1"
+   fi
+   press_until Escape "$1" menu_shown || fail "ESC did not return to the menu"
+   [ "$(file_state "$GAME_DIR/highscore")" = "$PLAY_SCORE_STATE" ] ||
+      fail "leaving the normal game wrote highscore"
 }
 
 # The menu panel or the HUD panel is on the screen.
@@ -239,3 +435,60 @@ MENU_POINTS="20,20 60,70 150,50 250,30 30,200"
 HUD_POINTS="5,215 100,230 250,225 300,235 240,212"
 menu_shown() { panel_shown "$1" "$SRC/images/menu_bg.tga" 160 120 $MENU_POINTS; }
 hud_shown() { panel_shown "$1" "$SRC/images/hud.tga" 160 240 $HUD_POINTS; }
+
+# game_cpu_ns: the time the game's main thread (its ticks and frames) has
+# spent on a CPU so far, in nanoseconds.
+game_cpu_ns() { awk '{ print $1 }' "/proc/$GAME_PID/schedstat"; }
+
+# rate_figure FILE Y SUFFIX: the number of the rate line "N SUFFIX" at (8, Y).
+rate_figure() {
+   local bmp="${1%.png}.bmp"
+   [ -e "$bmp" ] || convert "$1" -type TrueColor "BMP3:$bmp"
+   "$SCREEN_TEXT" --number "$bmp" 8 "$2" "$3" 2>/dev/null
+}
+
+# rate_sample FILE: the game's main thread's share of one core over the
+# next two seconds, in per cent (in SAMPLE_SHARE), then a screenshot into
+# FILE and its lps figure (in SAMPLE_LPS, empty when the line cannot be
+# read). The figure shown counts the last whole second before the frame,
+# which lies within the two measured seconds.
+rate_sample() {
+   local c0 t0 c1 t1
+   c0=$(game_cpu_ns); t0=$(date +%s%N)
+   sleep 2
+   c1=$(game_cpu_ns); t1=$(date +%s%N)
+   shot "$1"
+   SAMPLE_SHARE=$(( (c1 - c0) * 100 / (t1 - t0) ))
+   SAMPLE_LPS=$(rate_figure "$1" 16 lps)
+}
+
+# check_tick_rate FILE: the lps line reads about 50 (48 to 52), judged with
+# the CPU the game had. The game draws frames without pause, so with the CPU
+# to itself its main thread runs nearly all the time (about 90 % of a core).
+# A sample taken while it had at least RATE_CPU_SHARE % of a core is judged
+# alone. A starved game runs late ticks in a burst once it gets the CPU
+# back, and a second's count then takes ticks from its neighbour (27 and 67
+# were seen with 16 busy loops on 8 cores), though most seconds still read
+# 50: when no sample had the CPU, the middle one of RATE_SAMPLES must read
+# about 50. The screenshot of the last sample is left in FILE.
+RATE_CPU_SHARE=75
+RATE_SAMPLES=9
+check_tick_rate() {
+   local seen=() i
+   for ((i = 0; i < RATE_SAMPLES; ++i)); do
+      rate_sample "$1"
+      [ -n "$SAMPLE_LPS" ] || fail "the lps line cannot be read"
+      note "lps $SAMPLE_LPS with $SAMPLE_SHARE % of a core"
+      if [ "$SAMPLE_SHARE" -ge "$RATE_CPU_SHARE" ]; then
+         [ "$SAMPLE_LPS" -ge 48 ] && [ "$SAMPLE_LPS" -le 52 ] ||
+            fail "the lps line reads $SAMPLE_LPS, not about 50, with $SAMPLE_SHARE % of a core"
+         return 0
+      fi
+      seen+=("$SAMPLE_LPS")
+   done
+   local middle
+   middle=$(printf '%s\n' "${seen[@]}" | sort -n | sed -n "$(( (RATE_SAMPLES + 1) / 2 ))p")
+   note "the game never had $RATE_CPU_SHARE % of a core; the middle lps figure is $middle"
+   [ "$middle" -ge 48 ] && [ "$middle" -le 52 ] ||
+      fail "the lps line does not read about 50: ${seen[*]}, on a busy machine"
+}

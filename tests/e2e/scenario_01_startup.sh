@@ -5,13 +5,11 @@
 
 dir=$(make_workdir "$SRC")
 HOME="$NO_SOUND_HOME" start_game "$BIN" "$dir"
-for _ in $(seq 30); do
-   [ "$(window_size)" = "640x480" ] && break
-   sleep 0.1
-done
-[ "$(window_size)" = "640x480" ] || fail "window is $(window_size), not 640x480"
-sleep 1.5   # the rate figures are sampled once a second
-shot "$dir/start.png"
+is_640x480() { [ "$(window_size)" = "640x480" ]; }
+wait_until 10 is_640x480 || fail "window is $(window_size), not 640x480"
+# The ticks run at 50 a second: the "lps" line reads about 50 (the figures
+# are sampled once a second; each sample takes two seconds).
+check_tick_rate "$dir/start.png"
 # "N fps" at (8,8) and "N lps" at (8,16): black glyphs on white cells.
 for y in 8 16; do
    white=$(count_colour "$dir/start.png" 8 "$y" 40 8 255 255 255)
@@ -19,20 +17,17 @@ for y in 8 16; do
    [ "$white" -gt 100 ] || fail "no white cells of the rate line at y $y ($white)"
    [ "$black" -gt 20 ] || fail "no black glyphs in the rate line at y $y ($black)"
 done
-# The ticks run at 50 a second: the "lps" line reads about 50.
-lps_ok=0
-for n in 48 49 50 51 52; do
-   shows_text "$dir/start.png" 8 16 "$n lps" && lps_ok=1
-done
-[ "$lps_ok" = 1 ] || fail "the lps line does not read about 50"
-press Return
+start_normal_game "$dir/silent_play.png" "no game in play without a sound device"
 press Shift_L 0.5
 shot "$dir/silent_play.png"
 hud_shown "$dir/silent_play.png" || fail "no game in play without a sound device"
 [ -e "$SOUND" ] && fail "sound was captured without a sound device"
 grep -q "vextora: warning: cannot start the sound" "$dir/stderr.log" ||
    fail "no warning that the sound could not start: $(cat "$dir/stderr.log")"
-stop_game
+# Ended through the menu, not by a signal (see cleanup in lib.sh).
+leave_normal_game "$dir/back.png"
+press_to_quit Escape
+[ "$GAME_RC" = 0 ] || fail "ESC in the menu without a sound device: exit status $GAME_RC, not 0"
 
 dir=$(make_workdir "$SRC" images/turret.tga images/hud.tga)
 (cd "$dir" && "$BIN" >"$dir/out.log" 2>&1)
@@ -46,16 +41,16 @@ dir=$(make_workdir "$SRC" sounds/shoot.wav)
 start_game "$BIN" "$dir"
 grep -q "warning: cannot load $dir/sounds/shoot.wav" "$dir/stderr.log" ||
    fail "no warning naming sounds/shoot.wav: $(cat "$dir/stderr.log")"
-press Return
+start_normal_game "$dir/play.png"
 from=$(sound_size)
-timeout 10 xdotool keydown --window "$GAME_WIN" Shift_L
-sleep 0.8
-shot "$dir/fire.png"
-timeout 10 xdotool keyup --window "$GAME_WIN" Shift_L
-sleep 0.3
-bullets_shown "$dir/fire.png" || fail "no bullets on screen while firing without shoot.wav"
+key_down Shift_L
+wait_shot "$dir/fire.png" 60 bullets_shown || fail "no bullets on screen while firing without shoot.wav"
+key_up Shift_L
+# The mixer writes its output as fast as it can (the null device keeps no
+# time): once it has written a fifth of a second more after the frame with
+# the bullets, the shots fired before that frame would be in the capture.
+wait_until 60 sound_written "$(sound_size)" 5 || fail "the sound output stopped while firing without shoot.wav"
 silent "$from" "$(sound_size)" || fail "firing without shoot.wav is not silent"
-press Escape
-press Escape
-wait_exit 10
+leave_normal_game "$dir/back.png"
+press_to_quit Escape
 [ "$GAME_RC" = 0 ] || fail "ESC in the menu: exit status $GAME_RC, not 0"

@@ -1,38 +1,34 @@
 # A whole session from a directory without score files: a normal game in
 # which enemies come into view, flown and fired for a few seconds, left with
-# ESC; then an idle rocket game, which ends by itself: the rockets home in and take every life, the menu returns and
-# "rocketscore" holds the score.
+# ESC; then an idle rocket game, which ends by itself: the rockets home in
+# and take every life, the menu returns and "rocketscore" holds the score.
 
 dir=$(make_workdir "$SRC")
 start_game "$BIN" "$dir"
-press Return
+start_normal_game "$dir/play.png"
 # Drones are bright green; nothing in the background of a ship heading along
-# +x comes near that green.
-wait_for_colour 20 150 255 40 6 40 || fail "no enemy came into view in a normal game"
-timeout 10 xdotool keydown --window "$GAME_WIN" Shift_L Left Up
+# +x comes near that green. A game that has ended by itself meanwhile (the
+# menu back) is followed by a new one.
+enemy_in_view() {
+   colour_shown "$1" 150 255 40 6 40 && return 0
+   menu_shown "$1" && start_normal_game "$1"
+   return 1
+}
+wait_shot "$dir/enemy.png" 120 enemy_in_view || fail "no enemy came into view in a normal game"
+key_down Shift_L Left Up
 sleep 1.2
-timeout 10 xdotool keyup --window "$GAME_WIN" Left Up
+key_up Left Up
 sleep 1.5
 shot "$dir/normal.png"   # a normal game in full flight
-timeout 10 xdotool keyup --window "$GAME_WIN" Shift_L
-press Escape
-sleep 0.3
-[ -e "$dir/highscore" ] && fail "leaving the normal game wrote highscore"
+key_up Shift_L
+leave_normal_game "$dir/left.png"
 
-press Down      # "Rocket game"
-press Return
-sleep 0.5
-shot "$dir/rocket.png"
-hud_shown "$dir/rocket.png" || fail "the rocket game did not start"
+before_rocket=$(file_state "$dir/highscore")
+press_until Down "$dir/rocket_item.png" item_selected 1 || fail "DOWN did not select 'Rocket game'"
+press_until Return "$dir/rocket.png" hud_shown || fail "the rocket game did not start"
 # Two spare ships and the one in play: three rocket hits end the game.
-for _ in $(seq 120); do
-   [ -e "$dir/rocketscore" ] && break
-   sleep 0.5
-done
-[ -e "$dir/rocketscore" ] || fail "the idle rocket game did not end"
-sleep 0.5
-shot "$dir/over.png"
-menu_shown "$dir/over.png" || fail "the menu did not return after the rocket game"
+wait_until 300 test -e "$dir/rocketscore" || fail "the idle rocket game did not end"
+wait_shot "$dir/over.png" 60 menu_shown || fail "the menu did not return after the rocket game"
 [ "$(stat -c %s "$dir/rocketscore")" = 4 ] || fail "rocketscore is not four bytes"
 score=$(( 0x$(od -An -tx1 "$dir/rocketscore" | tr -d ' \n') ))
 [ "$score" -gt 0 ] || fail "rocketscore holds $score"
@@ -40,7 +36,6 @@ shows_text "$dir/over.png" 176 316 "Last game: $score (rocket)" ||
    fail "the menu's last game line does not show $score"
 shows_text "$dir/over.png" 176 348 "Best rocket game: $score" ||
    fail "the menu's best rocket line does not show $score"
-[ -e "$dir/highscore" ] && fail "the rocket game wrote highscore"
-press Escape
-wait_exit 10
+[ "$(file_state "$dir/highscore")" = "$before_rocket" ] || fail "the rocket game wrote highscore"
+press_to_quit Escape
 [ "$GAME_RC" = 0 ] || fail "ESC in the menu: exit status $GAME_RC, not 0"

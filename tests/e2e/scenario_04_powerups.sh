@@ -2,7 +2,7 @@
 
 dir=$(make_workdir "$SRC")
 start_game "$BIN" "$dir"
-press Return
+start_normal_game "$dir/play.png"
 # The ring starts cyan, (5, 250, 250), and turns red as the power-up ages;
 # the background's green stays below 80 while the ship points along +x.
 ring() { count_colour "$1" 0 30 640 410 100 200 200 100; }
@@ -10,21 +10,24 @@ ring_pixels() {  # the places of the ring-coloured pixels
    convert "$1" -crop 640x410+0+30 +repage -depth 8 txt:- | awk -F'[()]' '
       NR > 1 { split($2, c, ","); if (c[1] <= 200 && c[2] >= 100 && c[3] >= 100) print $1 }'
 }
+# The ring grows by a pixel every other tick: in a later frame of the game
+# that still shows the ring, its pixels have moved. (The menu has colours
+# of the ring's kind too.)
+ring_moved() {
+   hud_shown "$1" && [ "$(ring "$1")" -ge 20 ] &&
+      ! cmp -s <(ring_pixels "$dir/ring1.png") <(ring_pixels "$1")
+}
 found=0
-for _ in $(seq 60); do
+end=$(( $(now_ms) + 300000 ))   # a power-up comes into view in 15 to 100 s on a busy machine
+while [ "$found" = 0 ] && [ "$(now_ms)" -lt "$end" ]; do
    shot "$dir/ring1.png"
-   if [ "$(ring "$dir/ring1.png")" -ge 20 ]; then
-      sleep 0.3
-      shot "$dir/ring2.png"
-      # The ring grows by a pixel every other tick: its pixels move.
-      cmp -s <(ring_pixels "$dir/ring1.png") <(ring_pixels "$dir/ring2.png") ||
-         { found=1; break; }
+   if menu_shown "$dir/ring1.png"; then
+      start_normal_game "$dir/play.png"   # the game had ended by itself
+   elif hud_shown "$dir/ring1.png" && [ "$(ring "$dir/ring1.png")" -ge 20 ]; then
+      wait_shot "$dir/ring2.png" 10 ring_moved && found=1
    fi
-   sleep 0.5
 done
 [ "$found" = 1 ] || fail "no power-up with a pulsing ring appeared in a normal game"
-press Escape
-sleep 0.3
-press Escape
-wait_exit 10
+leave_normal_game "$dir/left.png"
+press_to_quit Escape
 [ "$GAME_RC" = 0 ] || fail "ESC in the menu: exit status $GAME_RC, not 0"

@@ -79,8 +79,7 @@ start_game "$BIN" "$dir"
 shot "$dir/menu.png"
 shows_text "$dir/menu.png" 176 332 "Best normal game: 0" || fail "a FIFO score file does not read as 0"
 shows_text "$dir/menu.png" 176 348 "Best rocket game: 0" || fail "a directory score file does not read as 0"
-press Escape
-wait_exit 10
+press_to_quit Escape
 [ "$GAME_RC" = 0 ] || fail "leaving with a FIFO score file: exit status $GAME_RC"
 [ -p "$dir/highscore" ] || fail "the FIFO score file was replaced"
 [ -d "$dir/rocketscore" ] && [ -z "$(ls -A "$dir/rocketscore")" ] || fail "the directory score file was changed"

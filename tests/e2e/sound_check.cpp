@@ -9,8 +9,15 @@
 // value. "heard": the first sound that starts between them is the sample's
 // waveform as the mixer makes it: its correlation with the sample resampled
 // to the mixer's rate is at least 0.9, which neither silence nor noise nor
-// another of the game's samples comes near (they stay below 0.1). Exit 0 when
-// it holds, 1 when not, 2 on bad arguments.
+// another of the game's samples comes near (they stay below 0.1). When the
+// same sound starts again on top of it before it has ended (held fire on a
+// machine so busy that the mixer falls behind the game's ticks), the match
+// is taken over the longest opening stretch, of at least 20 ms, that has the
+// correlation, provided the output after that stretch carries at least the
+// energy of the sample's remaining part: something was added to it there,
+// it was not cut short (openings of 20 ms of the game's samples stay below
+// 0.35 against one another). Exit 0 when it holds, 1 when not, 2 on bad
+// arguments.
 //
 // The capture is what the library's mixer gives the ALSA device with the
 // library's default settings (no allegro.cfg): 44100 frames a second, two
@@ -38,6 +45,10 @@ constexpr double HEARD = 0.9;
 // silent frames; the match is looked for this far around each start.
 constexpr long QUIET_BEFORE = 64;
 constexpr long SEARCH = 256;
+// The shortest opening stretch a match may be taken over, and the steps by
+// which shorter stretches are tried: 20 ms and 10 ms at the mixer's rate.
+constexpr long SHORTEST_OPENING = MIXER_RATE / 50;
+constexpr long OPENING_STEP = MIXER_RATE / 100;
 
 struct Capture {
    std::vector<uint16_t> values;  // interleaved left, right
@@ -89,13 +100,14 @@ std::vector<double> resampled(const SAMPLE* s)
    return out;
 }
 
-// Pearson's correlation between the capture from FRAME on and the wave.
-double correlation(const Capture& c, long frame, const std::vector<double>& wave)
+// Pearson's correlation between the capture from FRAME on and the first
+// LENGTH values of the wave.
+double correlation(const Capture& c, long frame, const std::vector<double>& wave, long length)
 {
    double sc = 0, sw = 0, scc = 0, sww = 0, scw = 0;
-   const double n = wave.size();
-   for (size_t i = 0; i < wave.size(); ++i) {
-      double x = c.mono(frame + static_cast<long>(i)), y = wave[i];
+   const double n = length;
+   for (long i = 0; i < length; ++i) {
+      double x = c.mono(frame + i), y = wave[i];
       sc += x;
       sw += y;
       scc += x * x;
@@ -106,6 +118,44 @@ double correlation(const Capture& c, long frame, const std::vector<double>& wave
    if (var_c <= 0 || var_w <= 0)
       return 0;
    return (scw - sc * sw / n) / std::sqrt(var_c * var_w);
+}
+
+struct Match {
+   double r = 0;
+   long frame = 0;
+};
+
+// The best correlation of the wave's first LENGTH values at any place near
+// START.
+Match best_match(const Capture& c, const std::vector<double>& wave, long length, long start)
+{
+   Match m{0, start};
+   for (long at = std::max(0L, start - SEARCH); at <= start + SEARCH && at + length <= c.frames();
+        ++at) {
+      double r = correlation(c, at, wave, length);
+      if (r > m.r)
+         m = Match{r, at};
+   }
+   return m;
+}
+
+// The output from FRAME + LENGTH to FRAME + the wave's length carries at
+// least the energy of the wave's part there, at the size the opening stretch
+// has in the output: a sound was added on top, the sample was not cut short.
+bool added_after(const Capture& c, const std::vector<double>& wave, long frame, long length)
+{
+   const long n = static_cast<long>(wave.size());
+   double cw = 0, ww = 0;
+   for (long i = 0; i < length; ++i) {
+      cw += c.mono(frame + i) * wave[i];
+      ww += wave[i] * wave[i];
+   }
+   double scale = ww > 0 ? cw / ww : 0, heard = 0, rest = 0;
+   for (long i = length; i < n && frame + i < c.frames(); ++i) {
+      heard += c.mono(frame + i) * c.mono(frame + i);
+      rest += scale * scale * wave[i] * wave[i];
+   }
+   return heard >= rest;
 }
 
 int check_silent(const Capture& c, long from)
@@ -142,23 +192,26 @@ int check_heard(const Capture& c, const SAMPLE* s, long from, long last)
    }
    std::vector<double> wave = resampled(s);
    const long n = static_cast<long>(wave.size());
-   double best = 0;
-   long best_frame = start;
-   for (long at = std::max(0L, start - SEARCH); at <= start + SEARCH && at + n <= c.frames(); ++at) {
-      double r = correlation(c, at, wave);
-      if (r > best) {
-         best = r;
-         best_frame = at;
-      }
+   Match whole = best_match(c, wave, n, start);
+   if (whole.r >= HEARD) {
+      printf("sound_check: the sample at byte %ld, correlation %.4f\n",
+             from + whole.frame * FRAME_BYTES, whole.r);
+      return 0;
    }
-   long byte = from + best_frame * FRAME_BYTES;
-   if (best < HEARD) {
-      fprintf(stderr, "sound_check: the sound at byte %ld is not the sample (correlation %.3f)\n",
-              from + start * FRAME_BYTES, best);
-      return 1;
+   for (long length = n - OPENING_STEP; length >= SHORTEST_OPENING; length -= OPENING_STEP) {
+      Match opening = best_match(c, wave, length, start);
+      if (opening.r < HEARD)
+         continue;
+      if (!added_after(c, wave, opening.frame, length))
+         break;  // the longest matching opening is followed by less than the sample
+      printf("sound_check: the sample at byte %ld, correlation %.4f over its first %ld ms, "
+             "another sound starting on top of it\n",
+             from + opening.frame * FRAME_BYTES, opening.r, length * 1000 / MIXER_RATE);
+      return 0;
    }
-   printf("sound_check: the sample at byte %ld, correlation %.4f\n", byte, best);
-   return 0;
+   fprintf(stderr, "sound_check: the sound at byte %ld is not the sample (correlation %.3f)\n",
+           from + start * FRAME_BYTES, whole.r);
+   return 1;
 }
 
 }  // namespace
