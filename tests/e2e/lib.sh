@@ -31,9 +31,13 @@ cleanup() {
 # Xvfb picks a free display itself (-displayfd), so that a display in use
 # that has no lock file here (one from another container or mount namespace)
 # is never taken over. Fails, naming the reason, when it cannot start.
+# start_xvfb [WIDTHxHEIGHT [XVFB OPTIONS]]: 800x600 unless given. The number
+# is read from a file made new by the server itself: one left by an earlier
+# server would otherwise be read before the new one has opened it.
 start_xvfb() {
    local log="$E2E_TMP/xvfb.log" out="$E2E_TMP/xvfb.display" n=""
-   Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$out" >"$log" 2>&1 &
+   rm -f "$out"
+   Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp "${@:2}" 3>"$out" >"$log" 2>&1 &
    XVFB_PID=$!
    for _ in $(seq 100); do
       # The number is written with a newline once the server takes clients.
