@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -44,8 +46,7 @@ class EndSignal : public ::testing::TestWithParam<int> {};
 
 INSTANTIATE_TEST_SUITE_P(EachOne, EndSignal, ::testing::ValuesIn(END_SIGNALS),
                          [](const ::testing::TestParamInfo<int>& info) {
-                            return std::string(strsignal(info.param)).substr(0, 4) +
-                                   std::to_string(info.param);
+                            return std::string("SIG") + sigabbrev_np(info.param);
                          });
 
 }  // namespace
