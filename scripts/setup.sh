@@ -6,8 +6,10 @@ set -euo pipefail
 # liballegro4.4 holds the library's ALSA sound driver (a module it loads at
 # start-up) and brings libasound2, the ALSA library the driver plays through;
 # both come with liballegro4-dev, and are named so that sound never rests on
-# that. The tests hear the game through libasound2's file plugin.
-packages=(g++ make cmake pkg-config liballegro4-dev liballegro4.4 libasound2)
+# that. The tests hear the game through libasound2's file plugin. The game
+# handles a lost display itself, through Xlib (libx11-dev, which
+# liballegro4-dev brings too).
+packages=(g++ make cmake pkg-config liballegro4-dev liballegro4.4 libasound2 libx11-dev)
 if [ "${1:-}" = "--tests" ]; then
    # x11-xserver-utils brings xset, which turns key auto-repeat off on the
    # test display; libacl1-dev the ACL calls of the score-file tests.

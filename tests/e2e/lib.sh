@@ -64,9 +64,14 @@ wait_until() {
 # and then. A reset would also undo "xset r off". Key auto-repeat is off so
 # that a key held longer than the server's repeat delay (660 ms), as on a
 # slow machine, still reaches the game as one press.
+#
+# start_xvfb [WIDTHxHEIGHT [XVFB OPTIONS]]: 800x600 unless given. The number
+# is read from a file made new by the server itself: one left by an earlier
+# server would otherwise be read before the new one has opened it.
 start_xvfb() {
    local log="$E2E_TMP/xvfb.log" out="$E2E_TMP/xvfb.display" n=""
-   Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$out" >"$log" 2>&1 &
+   rm -f "$out"
+   Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp -noreset "${@:2}" 3>"$out" >"$log" 2>&1 &
    XVFB_PID=$!
    xvfb_named() {
       # The number is written with a newline once the server takes clients.
