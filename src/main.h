@@ -2,6 +2,7 @@
 // the game-state globals and the two full-screen filters.
 #pragma once
 
+#include "shutdown.h"
 #include "sprites.h"
 
 #include <allegro.h>
@@ -135,39 +136,6 @@ struct PanelSprite {
    OpaqueRuns runs;
 };
 void draw_panel(BITMAP* dest, BITMAP* image, PanelSprite& kept, int x, int y, int w, int h);
-
-// ---- Ending signals, a lost display, the shutdown -------------------------
-// SIGTERM, SIGINT and SIGHUP end the program as the menu's Exit does. Their
-// handler only notes the first that came; the loop leaves at its next tick
-// boundary, so nothing is left half-done (a game in progress is left as ESC
-// leaves it, unsaved), and the library then shuts down from the main thread
-// as after Exit. The library's own handler shuts it down inside the handler,
-// wherever the main thread was, and aborts when that was inside a frame.
-
-// Which of the three the program was started with ignored, a bit for each in
-// the order above. Those stay ignored, as whoever started the program asked
-// (nohup, a background job of a script). To be read before the library
-// starts: it puts handlers of its own in place.
-unsigned ignored_end_signals();
-// Our handlers in place of the library's, for the signals not in `ignored`.
-void catch_end_signals(unsigned ignored);
-// The first ending signal that came, 0 while none has.
-int end_signal();
-// The program's status after its loop: 0, or 128 + the ending signal's number.
-int end_status();
-
-// Set while the game over's score is being saved: the end for a lost display
-// lets that finish first.
-extern std::atomic<bool> saving_scores;
-
-// The end when the connection to the display is lost: a message and status
-// 1 at once, without the library's shutdown, which would wait on the dead
-// connection (and on locks of the thread that met the loss) for good.
-[[noreturn]] void end_on_lost_display();
-
-// A bound on the shutdown: if the process has not ended `seconds` after this
-// call, it says so and ends with `status` at once.
-void arm_shutdown_watchdog(int status, unsigned seconds);
 
 // One pass of the main loop: every due tick, then one frame.
 // Returns false when the program ends (an ending signal came, or the menu
