@@ -185,17 +185,23 @@ focus_game() {
    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$GAME_WIN" ]
 }
 
-# wait_exit SECONDS: waits for the game to end and leaves its exit status in
+# wait_end SECONDS: waits for the game to end and leaves its exit status in
 # GAME_RC ("timeout" when it is still running). Called in the shell that
 # started the game, not in a $(...) subshell, which could not wait for it.
-wait_exit() {
+wait_end() {
    GAME_RC="timeout"
    if wait_until "$1" eval '! kill -0 "$GAME_PID" 2>/dev/null'; then
       wait "$GAME_PID"
       GAME_RC=$?
       GAME_PID=""
-      key_up $KEYS_USED
    fi
+}
+
+# wait_exit SECONDS: wait_end, then every key the scenarios use released on
+# the display, so that none stays held for the next game.
+wait_exit() {
+   wait_end "$1"
+   [ "$GAME_RC" = timeout ] || key_up $KEYS_USED
 }
 
 # shot FILE: a screenshot of the game window (the text reader's copy of an

@@ -92,7 +92,7 @@ start_slot() {
    SLOT_WIN[i]=$win
 }
 
-# use_slot I: the lib's helpers (shot, wait_exit) act on that game.
+# use_slot I: the lib's helpers (shot, wait_end) act on that game.
 use_slot() {
    GAME_PID=${SLOT_PID[$1]}
    GAME_WIN=${SLOT_WIN[$1]}
@@ -219,7 +219,9 @@ said() { grep '^vextora:' <<<"$END_ERR" | grep -v '^vextora: warning:'; }
 ended() {
    local i="$1" what="$2" want="$3"
    use_slot "$i"
-   wait_exit "$END_LIMIT"
+   # No key was pressed through the server here (see own_xvfb), and the
+   # display may be gone: nothing to release.
+   wait_end "$END_LIMIT"
    [ "$GAME_RC" = timeout ] && fail "$what: still running $END_LIMIT seconds on"
    SLOT_PID[i]=""
    END_ERR=$(grep -v '^ALSA lib' "$GAME_DIR/stderr.log")
