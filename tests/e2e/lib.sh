@@ -397,11 +397,13 @@ item_selected() {
    done
 }
 
-# file_state FILE: "absent", or the file's inode, and a plain file's bytes:
-# a score save replaces the file by a new one, so any save changes the state.
+# file_state FILE: "absent", or the file's inode, and a plain file's time of
+# change in nanoseconds and its bytes. A save writes the file where it
+# stands, and a game over that does not beat the best writes the same bytes
+# again: the time of that write still changes the state.
 file_state() {
    if [ -f "$1" ]; then
-      echo "$(stat -c %i "$1"):$(od -An -tx1 "$1" | tr -d ' \n')"
+      echo "$(stat -c %i:%.9Y "$1"):$(od -An -tx1 "$1" | tr -d ' \n')"
    elif [ -e "$1" ]; then
       echo "$(stat -c %i:%F "$1")"
    else
