@@ -138,6 +138,15 @@ sound_started() {
 silent() { "$SOUND_CHECK" silent "$SOUND" "$@"; }
 heard() { "$SOUND_CHECK" heard "$SOUND" "$@"; }
 
+# fired_quietly FROM TO: firing played nothing there. The only sounds the
+# game may make meanwhile are its own of play: a power-up picked up, or an
+# announcement as the bullets' hits raise the score (on a slow machine the
+# firing lasts long enough for either).
+fired_quietly() {
+   silent "$1" "$2" && return 0
+   heard "$SRC/sounds/powerup.wav" "$1" "$2" || heard "$SRC/sounds/newenemy.wav" "$1" "$2"
+}
+
 # A fresh working directory with the assets; extra arguments are files to leave out.
 make_workdir() {
    local src="$1"; shift

@@ -50,7 +50,7 @@ key_up Shift_L
 # time): once it has written a fifth of a second more after the frame with
 # the bullets, the shots fired before that frame would be in the capture.
 wait_until 60 sound_written "$(sound_size)" 5 || fail "the sound output stopped while firing without shoot.wav"
-silent "$from" "$(sound_size)" || fail "firing without shoot.wav is not silent"
+fired_quietly "$from" "$(sound_size)" || fail "firing without shoot.wav is not silent"
 leave_normal_game "$dir/back.png"
 press_to_quit Escape
 [ "$GAME_RC" = 0 ] || fail "ESC in the menu: exit status $GAME_RC, not 0"
