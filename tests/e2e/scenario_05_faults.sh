@@ -94,18 +94,11 @@ for i in $(seq 0 95); do cells+=(-draw "rectangle $((i * 15)),0 $((i * 15 + 15))
 convert -size 1441x22 xc:black -fill none -stroke yellow "${cells[@]}" "tga:$dir/images/testfont.tga" ||
    fail "cannot make a font picture"
 start_game "$BIN" "$dir"
-press Return
-for _ in $(seq 40); do
-   shot "$dir/play.png"
-   hud_shown "$dir/play.png" && break
-   sleep 0.25
-done
-hud_shown "$dir/play.png" || fail "no game in play with a FIFO sample and a wide font"
+start_normal_game "$dir/play.png" "no game in play with a FIFO sample and a wide font"
 grep -q "warning: cannot load $dir/sounds/shoot.wav (not a regular file); playing without it" \
    "$dir/stderr.log" || fail "no warning naming the FIFO sounds/shoot.wav: $(cat "$dir/stderr.log")"
-press Escape
-press Escape
-wait_exit 10
+leave_normal_game "$dir/left.png"
+press_to_quit Escape
 [ "$GAME_RC" = 0 ] || fail "leaving with a FIFO sample and a wide font: exit status $GAME_RC, not 0"
 
 # No sound device at all: the library's auto-detection falls back on its
@@ -117,16 +110,9 @@ mkdir -p "$home"
 printf 'pcm.!default { type hw card 99 }\n' >"$home/.asoundrc"
 printf '[sound]\noss_driver = %s/no-dsp\n' "$home" >"$home/.allegrorc"
 dir=$(make_workdir "$SRC")
-HOME="$home" start_game "$BIN" "$dir"
-for _ in $(seq 40); do
-   shot "$dir/menu.png"
-   menu_shown "$dir/menu.png" && break
-   sleep 0.25
-done
-menu_shown "$dir/menu.png" || fail "no menu without a sound device"
+HOME="$home" start_game "$BIN" "$dir"   # waits until the menu is drawn
 grep -q "^vextora: warning: found no sound device.*; playing without sound$" "$dir/stderr.log" ||
    fail "no warning that no sound device was found: $(cat "$dir/stderr.log")"
 grep -q "cannot start the sound" "$dir/stderr.log" && fail "the silent driver taken as a failure"
-press Escape
-wait_exit 10
+press_to_quit Escape
 [ "$GAME_RC" = 0 ] || fail "leaving without a sound device: exit status $GAME_RC, not 0"
