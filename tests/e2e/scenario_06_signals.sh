@@ -2,7 +2,7 @@
 # TERM, INT and HUP sent to a game in the menu, in play and at a game over
 # end it promptly with status 128 + the signal, never with an abort or a
 # sanitizer report; a game in progress is left unsaved, a game over's score
-# file is whole, and no temporary score file or shared memory segment is
+# file is whole, and no stray file beside it or shared memory segment is
 # left behind. A signal the game was started with ignored stays ignored.
 # The X server killed under a game in play ends it within seconds with one
 # message and status 1.
@@ -214,8 +214,8 @@ said() { grep '^vextora:' <<<"$END_ERR" | grep -v '^vextora: warning:'; }
 
 # ended I WHAT STATUS: the game ended within the limit with STATUS, with no
 # report of a sanitizer, an abort, the library's signal handler, Xlib's own
-# lost-connection handler or the shutdown's watchdog; no temporary score file
-# and no shared memory segment left behind. Its stderr is left in END_ERR.
+# lost-connection handler or the shutdown's watchdog; no stray hidden file
+# beside the score files and no shared memory segment left behind. Its stderr is left in END_ERR.
 ended() {
    local i="$1" what="$2" want="$3"
    use_slot "$i"
@@ -230,7 +230,7 @@ ended() {
       -e 'XIO' -e 'X connection' -e 'shutdown took over' <<<"$END_ERR"; then
       fail "$what: $END_ERR"
    fi
-   [ -z "$(find "$GAME_DIR" -maxdepth 1 -name '.*.tmp')" ] || fail "$what: a temporary score file was left"
+   [ -z "$(find "$GAME_DIR" -mindepth 1 -maxdepth 1 -name '.*')" ] || fail "$what: a stray file was left: $(ls -A "$GAME_DIR")"
    segment_gone "${SLOT_SEGMENT[i]}" || fail "$what: the window's shared memory segment was left behind"
 }
 
