@@ -78,7 +78,8 @@ void load_images()
 {
    bg = create_bitmap(WORLD_WIDTH, WORLD_HEIGHT);
    player = create_bitmap(SHIP_SIZE, SHIP_SIZE);
-   clear_to_color(player, makecol16(255, 0, 255));
+   if (player)  // without it start-up stops, once every file has been tried
+      clear_to_color(player, makecol16(255, 0, 255));
 
    player_mask = load_image(PLAYER_MASK);
    if (player_mask && (player_mask->w < SHIP_SIZE || player_mask->h < SHIP_SIZE))

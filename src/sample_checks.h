@@ -4,8 +4,8 @@
 #include <string>
 
 // The most sound data a sample may declare: far beyond any sound effect
-// (the game's own are under a second, about 90 KB), and short of what would
-// hold the start-up for long or exhaust memory.
+// (the game's own are under half a second, at most 20 KB each), and short
+// of what would hold the start-up for long or exhaust memory.
 constexpr long MAX_SAMPLE_BYTES = 16L << 20;
 
 // Why a WAV file is not handed to the library's loader: the sound data it
