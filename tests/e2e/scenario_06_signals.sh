@@ -5,8 +5,10 @@
 # it), never with an abort or a sanitizer report; a game in progress is left
 # unsaved, a game over's score file is whole, and no stray file beside it or
 # shared memory segment is left behind. A signal the game was started with
-# ignored stays ignored. The X server killed under a game in play ends it
-# within seconds with one message and an exit with status 1.
+# ignored stays ignored. A start-up stuck for good in a library call still
+# ends on the signal, by it, a few seconds on, saying so. The X server
+# killed under a game in play ends it within seconds with one message and
+# an exit with status 1.
 # Several games run at once, each in a window of its own on an X server of
 # this scenario's own; each try starts one game.
 
@@ -364,6 +366,48 @@ signal_round() {
    done
 }
 
+# The one line of a start-up whose clean end did not come.
+BLOCKED_LINE="vextora: the clean end did not come within 3 s of the signal; ending at once"
+
+# segment_marked PID: the window's shared memory segment is marked for
+# removal (its mapping shows as deleted), which the game does right after
+# the graphics mode is set; its id is left in MARKED_SEGMENT.
+segment_marked() {
+   MARKED_SEGMENT=$(awk '$6 ~ /^\/SYSV/ && $7 == "(deleted)" { print $5; exit }' "/proc/$1/maps" 2>/dev/null)
+   [ -n "$MARKED_SEGMENT" ]
+}
+
+# blocked_round: a game for each ending signal whose start-up never comes
+# back from installing the sound: ALSA opens its configuration in HOME,
+# .asoundrc, and waits in that open for good when it is a FIFO that nobody
+# writes. Its window is up, no menu is ever drawn. Sent its signal there, it
+# ends a few seconds on, killed by that signal, with the one line saying so.
+blocked_round() {
+   local i n=${#END_SIGNALS[@]} home what=()
+   for ((i = 0; i < n; i++)); do
+      what[i]="SIG$(signal_of "$i") in a blocked start-up (game $i)"
+      home="$E2E_TMP/home-blocked-$i"
+      mkdir "$home" || fail "${what[i]}: cannot make its home"
+      mkfifo "$home/.asoundrc" || fail "${what[i]}: cannot make the FIFO .asoundrc"
+      cp "$E2E_TMP/home/.allegrorc" "$home/" || fail "${what[i]}: cannot copy .allegrorc"
+      start_slot "$i" HOME="$home"
+   done
+   for ((i = 0; i < n; i++)); do
+      use_slot "$i"
+      within "$WAIT_LIMIT" segment_marked "$GAME_PID" ||
+         fail "${what[i]}: the window's segment was not marked for removal within $WAIT_LIMIT seconds"
+      SLOT_SEGMENT[i]=$MARKED_SEGMENT
+      screen_check panel_in_menu && fail "${what[i]}: the menu is drawn: the start-up was not blocked"
+      [ -p "$E2E_TMP/home-blocked-$i/.asoundrc" ] || fail "${what[i]}: .asoundrc is no longer a FIFO"
+   done
+   for ((i = 0; i < n; i++)); do send "$i" "$(signal_of "$i")"; done
+   for ((i = 0; i < n; i++)); do
+      ended "$i" "${what[i]}" "signal $(kill -l "$(signal_of "$i")")"
+      [ "$(said)" = "$BLOCKED_LINE" ] || fail "${what[i]}: not the one line '$BLOCKED_LINE': $END_ERR"
+      no_score_files "${SLOT_DIR[i]}" "${what[i]}"
+   done
+}
+
 # loss_round: normal games in play, each on an X server of its own, which
 # is then killed under it (every other one with SIGKILL, the rest with
 # SIGTERM).
@@ -410,6 +454,9 @@ ready_slot 0 "SIGHUP ignored at start"
 send 0 HUP
 send 0 TERM
 ended 0 "SIGHUP ignored at start" "signal 15"
+
+blocked_round
+note "signals: a start-up blocked for good ended by each of ${END_SIGNALS[*]}"
 end_xvfb "$SIGNAL_XVFB" TERM
 
 for _ in $(seq "$LOSS_ROUNDS"); do loss_round; done
