@@ -189,6 +189,10 @@ void install_devices()
       warn("found no sound device", "playing without sound");
 }
 
+// An ending signal came: start-up stops at the step it is at and the
+// program ends as after Exit (the loop never starts).
+static bool ending() { return end_signal() != 0; }
+
 // The library and its devices, up to the running timers.
 static int start_library()
 {
@@ -206,6 +210,8 @@ static int start_library()
    if (!back_buffer)
       return out_of_memory("out of memory for the back buffer");
    install_devices();
+   if (ending())
+      return 0;
    if (!succeeds([] { return install_int_ex(count, TICK_PERIOD) | install_int(secondcount, ONE_SECOND_MS); }))
       return stop("cannot start the game's timers");
    return 0;
@@ -214,10 +220,14 @@ static int start_library()
 int startup()
 {
    int status = start_library();
-   if (status != 0)
+   if (status != 0 || ending())
       return status;
    load_images();
+   if (ending())
+      return 0;
    load_sounds();
+   if (ending())
+      return 0;
    if (!bg || !player)
       return out_of_memory("out of memory for the world and ship bitmaps");
    if (!report_missing_assets())

@@ -62,9 +62,31 @@ static std::string directory_of(const std::string& path)
 
 constexpr int MAX_LINKS = 40;  // as many as the system follows in one path
 
+bool may_follow_link(const struct stat& dir, uid_t link_owner, uid_t player)
+{
+   constexpr mode_t SHARED = S_ISVTX | S_IWOTH;
+   return (dir.st_mode & SHARED) != SHARED || link_owner == player || link_owner == dir.st_uid;
+}
+
+// The save follows links itself, so the kernel's protection of links in
+// shared directories (which a plain open would get) is applied here, with
+// the same rule, whatever this machine's setting: in a sticky directory that
+// others may write (/tmp, say), a link that someone else planted there could
+// otherwise make the player's save overwrite, or create, any file the player
+// may write.
+static bool link_may_be_followed(const std::string& link, const struct stat& st)
+{
+   std::string dir = directory_of(link);
+   struct stat dir_st;
+   if (stat(dir.empty() ? "." : dir.c_str(), &dir_st) != 0)
+      return false;
+   return may_follow_link(dir_st, st.st_uid, geteuid());
+}
+
 // The file that a save writes: the score file itself or, when that is a
 // symbolic link, the end of its chain, so that the link stays a link and its
-// target gets the score. False for a loop of links or an unreadable one.
+// target gets the score. False for a loop of links, an unreadable one, or
+// one that may not be followed.
 static bool resolve_links(std::string& path)
 {
    for (int i = 0; i < MAX_LINKS; ++i) {
@@ -73,6 +95,8 @@ static bool resolve_links(std::string& path)
          return errno == ENOENT;
       if (!S_ISLNK(st.st_mode))
          return true;
+      if (!link_may_be_followed(path, st))
+         return false;
       std::string target(PATH_MAX, '\0');
       ssize_t n = readlink(path.c_str(), &target[0], target.size());
       if (n < 0 || n == static_cast<ssize_t>(target.size()))
@@ -105,16 +129,20 @@ static int open_for_save(const std::string& path)
    return open_regular(path.c_str(), SAVE_OPEN);
 }
 
-constexpr int TURN_TRIES = 200;
-constexpr long TURN_STEP_NS = 10'000'000;  // 200 steps of 10 ms: two seconds
+constexpr long TURN_STEP_NS = 10'000'000;   // 10 ms
+constexpr long TURN_LIMIT_NS = 100'000'000;  // 100 ms in all
 
 // Two copies of the game saving at once take turns, so that neither reads
-// the file before the other's higher best is in it. A lock that someone else
-// keeps for longer only delays the save: past the wait it goes ahead.
+// the file before the other's higher best is in it. Another copy holds the
+// lock only for its own write and sync, milliseconds; the wait runs inside
+// the game-over tick, so it is kept short: a lock that someone keeps for
+// longer only delays the save by that much, and past it the save goes ahead.
 static void take_turn(int fd)
 {
-   for (int i = 0; i < TURN_TRIES; ++i) {
+   for (long waited = 0;; waited += TURN_STEP_NS) {
       if (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+         return;
+      if (waited + TURN_STEP_NS > TURN_LIMIT_NS)
          return;
       struct timespec step = {0, TURN_STEP_NS};
       nanosleep(&step, nullptr);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <pthread.h>
 #include <sys/shm.h>
 #include <unistd.h>
 
@@ -17,17 +18,118 @@ constexpr unsigned SHUTDOWN_LIMIT_S = 5;
 // while, but not this long.
 constexpr int SAVE_WAIT_LIMIT_MS = 3000;
 constexpr int SAVE_WAIT_STEP_MS = 10;
+constexpr unsigned SAVE_WAIT_LIMIT_S = SAVE_WAIT_LIMIT_MS / 1000;
 
 static std::atomic<int> first_end_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler's flag must be lock-free");
+static_assert(std::atomic<bool>::is_always_lock_free, "the overdue end reads the save's flag");
 std::atomic<bool> saving_scores{false};
+static unsigned ignored_at_start = 0;
 
-// Only a lock-free atomic store: anything more could meet the interrupted
-// thread holding the lock it needs.
+// What the end, once overdue, says and ends with when no signal ended the
+// program (the shutdown after Exit, or a failed start).
+static const char* volatile overdue_line = "";
+static volatile sig_atomic_t overdue_status = 0;
+static volatile sig_atomic_t overdue_save_waits = 0;
+static char shutdown_line[96];
+static const char GRACE_LINE[] =
+   "vextora: the clean end did not come within 3 s of the signal; ending at once\n";
+static_assert(END_GRACE_S == 3, "the line says how long the clean end was waited for");
+
+static sigset_t end_signal_set()
+{
+   sigset_t set;
+   sigemptyset(&set);
+   for (int sig : END_SIGNALS)
+      sigaddset(&set, sig);
+   return set;
+}
+
+// What a message written from a handler can use: one write, no locks.
+static void say_at_once(const char* line)
+{
+   if (write(STDERR_FILENO, line, strlen(line)) < 0) {
+      // Nothing more can be done for a message about the end.
+   }
+}
+
+// Only calls that a handler may make: the default action put back, then the
+// signal raised and let through, which ends the whole process as that
+// signal, whichever thread this is.
+[[noreturn]] static void end_by(int sig)
+{
+   struct sigaction dfl = {};
+   dfl.sa_handler = SIG_DFL;
+   sigemptyset(&dfl.sa_mask);
+   sigaction(sig, &dfl, nullptr);
+   raise(sig);
+   sigset_t one;
+   sigemptyset(&one);
+   sigaddset(&one, sig);
+   pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+   _exit(SIGNAL_STATUS_BASE + sig);  // never reached: the signal ends it first
+}
+
+// An ending signal that is waiting behind a block (it came during the
+// shutdown), 0 when none is.
+static int pending_end_signal()
+{
+   sigset_t pending;
+   if (sigpending(&pending) != 0)
+      return 0;
+   for (int sig : END_SIGNALS)
+      if (sigismember(&pending, sig))
+         return sig;
+   return 0;
+}
+
+// The end once the clean one is overdue. A game over's save in progress is
+// let finish first, for a bounded time.
+extern "C" void end_overdue(int)
+{
+   if (saving_scores.load() && overdue_save_waits < static_cast<int>(SAVE_WAIT_LIMIT_S)) {
+      overdue_save_waits = overdue_save_waits + 1;
+      alarm(1);
+      return;
+   }
+   say_at_once(overdue_line);
+   int sig = first_end_signal.load();
+   if (sig == 0)
+      sig = pending_end_signal();
+   if (sig != 0)
+      end_by(sig);
+   _exit(overdue_status);
+}
+
+static void catch_overdue_end()
+{
+   struct sigaction act = {};
+   act.sa_handler = end_overdue;
+   act.sa_flags = SA_RESTART;
+   sigemptyset(&act.sa_mask);
+   sigaction(SIGALRM, &act, nullptr);
+}
+
+static void arm_overdue_end(const char* line, unsigned seconds)
+{
+   catch_overdue_end();
+   overdue_line = line;
+   overdue_save_waits = 0;
+   alarm(seconds);
+}
+
+// Only lock-free atomics and the alarm: anything more could meet the
+// interrupted thread holding the lock it needs. The loop sees the flag at
+// its next tick and start-up between its steps; the alarm ends the program
+// where neither comes in time (a step blocked in a library call).
 extern "C" void note_end_signal(int sig)
 {
    int none = 0;
-   first_end_signal.compare_exchange_strong(none, sig);
+   if (first_end_signal.compare_exchange_strong(none, sig)) {
+      overdue_line = GRACE_LINE;
+      overdue_save_waits = 0;
+      alarm(END_GRACE_S);
+   }
 }
 
 unsigned ignored_end_signals()
@@ -47,14 +149,14 @@ static struct sigaction end_action(void (*handler)(int))
    struct sigaction act = {};
    act.sa_handler = handler;
    act.sa_flags = SA_RESTART;
-   sigemptyset(&act.sa_mask);
-   for (int sig : END_SIGNALS)
-      sigaddset(&act.sa_mask, sig);
+   act.sa_mask = end_signal_set();
    return act;
 }
 
 void catch_end_signals(unsigned ignored)
 {
+   ignored_at_start = ignored;
+   catch_overdue_end();
    for (size_t i = 0; i < std::size(END_SIGNALS); ++i) {
       struct sigaction act = end_action(ignored & (1u << i) ? SIG_IGN : note_end_signal);
       sigaction(END_SIGNALS[i], &act, nullptr);
@@ -67,14 +169,6 @@ int end_status()
 {
    int sig = end_signal();
    return sig == 0 ? 0 : SIGNAL_STATUS_BASE + sig;
-}
-
-// What a message written from a handler can use: one write, no locks.
-static void say_at_once(const char* line)
-{
-   if (write(STDERR_FILENO, line, strlen(line)) < 0) {
-      // Nothing more can be done for a message about the end.
-   }
 }
 
 void end_on_lost_display()
@@ -94,25 +188,29 @@ static int on_display_lost(Display*)
    end_on_lost_display();
 }
 
-static volatile sig_atomic_t watchdog_status = 0;
-static char watchdog_line[96];
-
-extern "C" void end_overdue_shutdown(int)
-{
-   say_at_once(watchdog_line);
-   _exit(watchdog_status);
-}
-
 void arm_shutdown_watchdog(int status, unsigned seconds)
 {
-   watchdog_status = status;
-   snprintf(watchdog_line, sizeof watchdog_line,
+   overdue_status = status;
+   snprintf(shutdown_line, sizeof shutdown_line,
             "vextora: the shutdown took over %u s; leaving without it\n", seconds);
-   struct sigaction act = {};
-   act.sa_handler = end_overdue_shutdown;
-   sigemptyset(&act.sa_mask);
-   sigaction(SIGALRM, &act, nullptr);
-   alarm(seconds);
+   arm_overdue_end(shutdown_line, seconds);
+}
+
+// After the library's shutdown the ending signals take their default
+// action again (those ignored at start stay ignored): the first that came
+// ends the process as itself, and one that came during the shutdown, held
+// back until now, does so as it is let through.
+static void end_by_a_signal_that_came()
+{
+   for (size_t i = 0; i < std::size(END_SIGNALS); ++i) {
+      struct sigaction act = end_action(ignored_at_start & (1u << i) ? SIG_IGN : SIG_DFL);
+      sigaction(END_SIGNALS[i], &act, nullptr);
+   }
+   fflush(nullptr);
+   if (end_signal() != 0)
+      end_by(end_signal());
+   sigset_t ending = end_signal_set();
+   pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
 }
 
 // The library's shutdown, on the main thread between frames as after the
@@ -121,13 +219,11 @@ void arm_shutdown_watchdog(int status, unsigned seconds)
 // default would end the process halfway through.
 int shut_down(int status)
 {
-   sigset_t ending;
-   sigemptyset(&ending);
-   for (int sig : END_SIGNALS)
-      sigaddset(&ending, sig);
-   sigprocmask(SIG_BLOCK, &ending, nullptr);
+   sigset_t ending = end_signal_set();
+   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
    arm_shutdown_watchdog(status, SHUTDOWN_LIMIT_S);
    allegro_exit();
+   end_by_a_signal_that_came();
    return status;
 }
 

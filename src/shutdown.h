@@ -6,12 +6,20 @@
 // The status of a program that cannot run or has lost its display.
 constexpr int EXIT_FAILURE_STATUS = 1;
 
-// SIGTERM, SIGINT and SIGHUP end the program as the menu's Exit does. Their
-// handler only notes the first that came; the loop leaves at its next tick
-// boundary, so nothing is left half-done (a game in progress is left as ESC
-// leaves it, unsaved), and the library then shuts down from the main thread
-// as after Exit. The library's own handler shuts it down inside the handler,
-// wherever the main thread was, and aborts when that was inside a frame.
+// SIGTERM, SIGINT and SIGHUP end the program as the menu's Exit does, and
+// then the process ends as that signal, so that whoever started it (a shell
+// loop, a service manager) sees it killed by the signal. Their handler only
+// notes the first that came; the loop leaves at its next tick boundary and
+// start-up between its steps, so nothing is left half-done (a game in
+// progress is left as ESC leaves it, unsaved), and the library then shuts
+// down from the main thread as after Exit. The library's own handler shuts
+// it down inside the handler, wherever the main thread was, and aborts when
+// that was inside a frame.
+
+// Where the clean end has not come this long after the signal (a start-up
+// step blocked in a library call that never returns), the process ends as
+// the signal at once, saying so.
+constexpr unsigned END_GRACE_S = 3;
 
 // Which of the three the program was started with ignored, a bit for each in
 // the order above. Those stay ignored, as whoever started the program asked
@@ -22,7 +30,8 @@ unsigned ignored_end_signals();
 void catch_end_signals(unsigned ignored);
 // The first ending signal that came, 0 while none has.
 int end_signal();
-// The program's status after its loop: 0, or 128 + the ending signal's number.
+// The status that a shell shows for the program's end after its loop: 0, or
+// 128 + the ending signal's number.
 int end_status();
 
 // Set while the game over's score is being saved: the end for a lost display
@@ -35,12 +44,14 @@ extern std::atomic<bool> saving_scores;
 [[noreturn]] void end_on_lost_display();
 
 // A bound on the shutdown: if the process has not ended `seconds` after this
-// call, it says so and ends with `status` at once.
+// call, it says so and ends at once, as the ending signal that came (even
+// one held back meanwhile) or else with `status`.
 void arm_shutdown_watchdog(int status, unsigned seconds);
 
 // The library's shutdown on the main thread, after the loop, as after the
 // menu's Exit: ending signals that come meanwhile wait, and the watchdog
-// bounds it. Returns the status.
+// bounds it. Then an ending signal that came, before or during it, ends the
+// process as that signal; otherwise it returns the status.
 int shut_down(int status);
 
 // The library's own screen memory marked for removal once the graphics mode

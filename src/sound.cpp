@@ -1,6 +1,7 @@
 #include "sound.h"
 
 #include "files.h"
+#include "sample_checks.h"
 
 SAMPLE* shoot = nullptr;
 SAMPLE* enemyshoot = nullptr;
@@ -14,7 +15,9 @@ std::vector<std::string> missing_sounds;
 // on a FIFO. The loader then opens that name again; a FIFO put in its place
 // in the moment between the two (by someone who may write the game's
 // directory, during start-up) would still block it, as it would the images'
-// loader. A missing file is named alone, anything else with its reason.
+// loader. One that declares far more sound than any sample of a game is
+// refused before the loader reads it. A missing file is named alone,
+// anything else with its reason.
 static SAMPLE* load_one(const char* path)
 {
    int fd = open_regular(path);
@@ -24,7 +27,12 @@ static SAMPLE* load_one(const char* path)
                                              : std::string(path) + " (" + open_failure(err) + ")");
       return nullptr;
    }
+   std::string why = wav_problem(fd);
    close(fd);
+   if (!why.empty()) {
+      missing_sounds.push_back(std::string(path) + " (" + why + ")");
+      return nullptr;
+   }
    SAMPLE* s = load_sample(path);
    if (!s)
       missing_sounds.push_back(path);

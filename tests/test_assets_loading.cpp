@@ -1,8 +1,11 @@
 // Loading of the images, the font and the samples.
 #include "draw.h"
+#include "sample_checks.h"
 #include "sound.h"
 #include "support.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -187,3 +190,95 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "Permission denied", false}),
    [](const ::testing::TestParamInfo<OddSample>& info) { return std::string(info.param.name); });
+
+// ---- Samples of an absurd size ------------------------------------------------
+
+// A WAV file of 8-bit mono sound whose "data" chunk declares `declared`
+// bytes and whose file is `length` bytes long (the sound sparse, as zeros):
+// a few header bytes can declare any size. `before` is a chunk of that many
+// bytes put between the format and the sound; `format_length` is what the
+// format chunk declares of its 16 bytes of fields.
+struct WavFile {
+   uint32_t declared;
+   long long length;
+   uint32_t before = 0;
+   uint32_t format_length = 16;
+};
+
+static std::string le32(uint32_t v)
+{
+   return std::string{char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24)};
+}
+
+static void write_wav(const char* path, const WavFile& w)
+{
+   std::string head = "RIFF" + le32(0) + "WAVE" + "fmt " + le32(w.format_length);
+   head += std::string("\x01\x00\x01\x00", 4) + le32(22050) + le32(22050) +
+           std::string("\x01\x00\x08\x00", 4);
+   if (w.before)
+      head += "LIST" + le32(w.before) + std::string(w.before, 'x');
+   head += "data" + le32(w.declared);
+   write_file(path, head);
+   ASSERT_EQ(truncate(path, std::max<long long>(w.length, head.size())), 0);
+}
+
+static long long header_bytes(const WavFile& w) { return 44 + (w.before ? 8 + w.before : 0); }
+
+struct SizedSample {
+   const char* name;
+   WavFile wav;
+   const char* why;  // what the warning gives; "" when the sample loads
+};
+
+static void PrintTo(const SizedSample& c, std::ostream* os) { *os << c.name; }
+
+class SampleSizes : public ::testing::TestWithParam<SizedSample> {};
+
+// What no sound of a game needs is refused before the library's loader
+// reads it (which would take the whole declared size, 990 MB resident for a
+// gigabyte); what a sound effect could sensibly be still loads.
+TEST_P(SampleSizes, RefusedOnlyBeyondAnySoundEffect)
+{
+   init_headless();
+   copy_assets_without({"sounds/shoot.wav"});
+   WavFile wav = GetParam().wav;
+   if (wav.length < 0)
+      wav.length = header_bytes(wav) + wav.declared;
+   write_wav("sounds/shoot.wav", wav);
+   load_sounds();
+   std::string why = GetParam().why;
+   if (why.empty()) {
+      EXPECT_TRUE(missing_sounds.empty()) << missing_sounds.front();
+      ASSERT_NE(shoot, nullptr);
+      EXPECT_EQ(shoot->len, wav.declared);
+   }
+   else {
+      EXPECT_EQ(missing_sounds, std::vector<std::string>{"sounds/shoot.wav (" + why + ")"});
+      EXPECT_EQ(shoot, nullptr);
+   }
+   EXPECT_NE(power, nullptr);
+}
+
+constexpr uint32_t BOUND = MAX_SAMPLE_BYTES;
+
+INSTANTIATE_TEST_SUITE_P(
+   Sizes, SampleSizes,
+   ::testing::Values(
+      SizedSample{"AGigabyte", {1u << 30, -1},
+                  "declares 1073741824 bytes of sound, more than the game takes: at most 16777216"},
+      SizedSample{"JustPastTheBound", {BOUND + 1, -1},
+                  "declares 16777217 bytes of sound, more than the game takes: at most 16777216"},
+      SizedSample{"JustPastTheBoundInAShortFile", {BOUND + 1, 44},
+                  "declares 16777217 bytes of sound, more than the game takes: at most 16777216"},
+      SizedSample{"PastTheBoundBehindAnotherChunk", {BOUND + 1, -1, 1000},
+                  "declares 16777217 bytes of sound, more than the game takes: at most 16777216"},
+      // The library's loader reads the format's fields whatever the chunk
+      // declares, and the sound right after them.
+      SizedSample{"PastTheBoundAfterAShortFormatChunk", {BOUND + 1, -1, 0, 0},
+                  "declares 16777217 bytes of sound, more than the game takes: at most 16777216"},
+      SizedSample{"AGigabyteOfSomethingAfterTheSound", {1000, 1LL << 30},
+                  "is 1073741824 bytes, more than the game takes: at most 33554432"},
+      SizedSample{"AtTheBound", {BOUND, -1}, ""},
+      SizedSample{"AtTheBoundBehindAnotherChunk", {BOUND, -1, 100000}, ""},
+      SizedSample{"ASecond", {22050, -1}, ""}),
+   [](const ::testing::TestParamInfo<SizedSample>& info) { return std::string(info.param.name); });

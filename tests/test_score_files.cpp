@@ -1,6 +1,7 @@
 // The two best-score files: four bytes, big-endian signed 32-bit.
 #include "main.h"
 #include "player.h"
+#include "score_file.h"
 #include "support.h"
 
 #include <acl/libacl.h>
@@ -18,6 +19,7 @@
 #include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -261,6 +263,113 @@ INSTANTIATE_TEST_SUITE_P(
       LinkCase{"ChainOfTwo", {{"highscore", "step"}, {"step", "keep/real"}}, "keep/real", true},
       LinkCase{"ToAFileNotYetThere", {{"highscore", "keep/real"}}, "keep/real", false}),
    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+// ---- Links planted by someone else --------------------------------------------
+
+// In a sticky directory that others may write (/tmp, say), a link is
+// followed only when the player or the directory's owner made it, as the
+// kernel's own protection has it: otherwise another user could plant one
+// there that makes the player's save overwrite, or create, any file the
+// player may write.
+struct FollowRule {
+   const char* name;
+   mode_t dir_mode;
+   uid_t dir_owner, link_owner, player;
+   bool followed;
+};
+
+static void PrintTo(const FollowRule& c, std::ostream* os) { *os << c.name; }
+
+class LinkFollowRule : public ::testing::TestWithParam<FollowRule> {};
+
+TEST_P(LinkFollowRule, AsTheKernelsProtection)
+{
+   struct stat dir {};
+   dir.st_mode = S_IFDIR | GetParam().dir_mode;
+   dir.st_uid = GetParam().dir_owner;
+   EXPECT_EQ(may_follow_link(dir, GetParam().link_owner, GetParam().player), GetParam().followed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+   Cases, LinkFollowRule,
+   ::testing::Values(FollowRule{"SomeoneElsesInASharedStickyDirectory", 01777, 0, 1000, 1001, false},
+                     FollowRule{"RootFollowingAUsersInASharedStickyDirectory", 01777, 0, 1000, 0, false},
+                     FollowRule{"OwnInASharedStickyDirectory", 01777, 0, 1000, 1000, true},
+                     FollowRule{"TheDirectoryOwnersInASharedStickyDirectory", 01777, 1000, 1000, 1001, true},
+                     FollowRule{"SomeoneElsesInAStickyDirectoryOthersMayNotWrite", 01775, 0, 1000, 1001, true},
+                     FollowRule{"SomeoneElsesInAWritableDirectoryThatIsNotSticky", 0777, 0, 1000, 1001, true},
+                     FollowRule{"SomeoneElsesInAPlainDirectory", 0755, 0, 1000, 1001, true}),
+   [](const ::testing::TestParamInfo<FollowRule>& info) { return std::string(info.param.name); });
+
+// The same through real files: links in a shared sticky directory owned by
+// root, made by the player, by root (the directory's owner) or by another
+// user, the player's score file "mine" beside the directory.
+enum class Maker { PLAYER, DIRECTORY_OWNER, SOMEONE_ELSE };
+
+constexpr uid_t SOMEONE_ELSES_UID = 1;
+
+struct PlantedLink {
+   std::string name, names;
+   Maker maker;
+};
+
+struct PlantCase {
+   const char* name;
+   std::vector<PlantedLink> links;  // in the shared directory
+   bool saved_through;              // "mine" gets the score, or stays 7
+};
+
+static void PrintTo(const PlantCase& c, std::ostream* os) { *os << c.name; }
+
+class ScoreFileBehindALink : public ::testing::TestWithParam<PlantCase> {};
+
+static uid_t uid_of(Maker m)
+{
+   return m == Maker::PLAYER ? ORDINARY_UID : m == Maker::DIRECTORY_OWNER ? 0 : SOMEONE_ELSES_UID;
+}
+
+TEST_P(ScoreFileBehindALink, InASharedStickyDirectory)
+{
+   if (geteuid() != 0)
+      GTEST_SKIP() << "only root can make links in the names of other users";
+   std::string dir = enter_temp_dir();
+   write_file("mine", SEVEN);
+   ASSERT_EQ(chown("mine", ORDINARY_UID, ORDINARY_GID), 0);
+   ASSERT_EQ(mkdir("shared", 0755), 0);
+   ASSERT_EQ(chmod("shared", 01777), 0);
+   for (const PlantedLink& l : GetParam().links) {
+      std::string link = "shared/" + l.name;
+      std::string text = l.names[0] == '@' ? dir + "/" + l.names.substr(1) : l.names;
+      ASSERT_EQ(symlink(text.c_str(), link.c_str()), 0);
+      ASSERT_EQ(lchown(link.c_str(), uid_of(l.maker), 0), 0);
+   }
+   as_ordinary_user([] {
+      ASSERT_EQ(chdir("shared"), 0);
+      save_normal(99);
+      ASSERT_EQ(chdir(".."), 0);
+   });
+   EXPECT_EQ(read_file("mine"), GetParam().saved_through ? NINETY_NINE : SEVEN);
+   std::set<std::string> expected = {"mine", "shared"};
+   for (const PlantedLink& l : GetParam().links)
+      expected.insert("shared/" + l.name);
+   EXPECT_EQ(entries_below("."), expected) << "a file was made behind a link";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+   Links, ScoreFileBehindALink,
+   ::testing::Values(
+      PlantCase{"SomeoneElsesToThePlayersFile", {{"highscore", "../mine", Maker::SOMEONE_ELSE}}, false},
+      PlantCase{"SomeoneElsesToNothingYet", {{"highscore", "../made", Maker::SOMEONE_ELSE}}, false},
+      PlantCase{"SomeoneElsesAbsolute", {{"highscore", "@mine", Maker::SOMEONE_ELSE}}, false},
+      PlantCase{"ThePlayersOwn", {{"highscore", "../mine", Maker::PLAYER}}, true},
+      PlantCase{"TheDirectoryOwners", {{"highscore", "../mine", Maker::DIRECTORY_OWNER}}, true},
+      PlantCase{"ThePlayersOwnThenSomeoneElses",
+                {{"highscore", "step", Maker::PLAYER}, {"step", "../mine", Maker::SOMEONE_ELSE}},
+                false},
+      PlantCase{"ThePlayersOwnThenSomeoneElsesToNothingYet",
+                {{"highscore", "step", Maker::PLAYER}, {"step", "../made", Maker::SOMEONE_ELSE}},
+                false}),
+   [](const ::testing::TestParamInfo<PlantCase>& info) { return std::string(info.param.name); });
 
 TEST(ScoreFiles, LoopOfLinksReadsAsZeroAndIsLeftAlone)
 {
@@ -766,6 +875,9 @@ static pid_t save_elsewhere(int value, const int* gate = nullptr)
    fflush(stderr);
    pid_t pid = fork();
    if (pid == 0) {
+      // A process that dropped root's rights hides its open files even from
+      // its own user: the test looks at them.
+      prctl(PR_SET_DUMPABLE, 1);
       char c;
       if (gate && (close(gate[1]) != 0 || read(gate[0], &c, 1) != 0))
          _exit(2);
@@ -788,39 +900,86 @@ static int locked_seven(int flags)
    return fd;
 }
 
+// The saver has the score file open: it is at its lock, or past it.
+static bool has_score_file_open(pid_t pid)
+{
+   std::error_code ec;
+   for (const fs::directory_entry& e :
+        fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+      std::error_code gone;
+      if (fs::read_symlink(e.path(), gone).filename() == "highscore")
+         return true;
+   }
+   return false;
+}
+
 // A copy of the game that is saving holds the file's lock: a second copy's
-// save waits for it and then reads what the first one wrote.
+// save waits for it and then reads what the first one wrote. The first
+// writes its best and lets go a moment after the second has the file open;
+// a round where that took so long that the second may have stopped waiting
+// tells nothing, and another is tried.
 TEST(ScoreFiles, SaveWaitsForAnotherCopysSave)
 {
    enter_temp_dir();
    as_ordinary_user([] {
-      int fd = locked_seven(O_RDWR);
-      ASSERT_GE(fd, 0);
-      pid_t saver = save_elsewhere(99);
-      ASSERT_GE(saver, 0);
-      usleep(300000);
-      EXPECT_EQ(read_file("highscore"), SEVEN) << "the save did not wait for the lock";
-      ASSERT_EQ(pwrite(fd, four_bytes(444).data(), 4, 0), 4);
-      ASSERT_EQ(close(fd), 0);
-      EXPECT_TRUE(exited_cleanly(saver));
-      EXPECT_EQ(read_file("highscore"), four_bytes(444));
+      constexpr auto LOOK = std::chrono::milliseconds(20);
+      constexpr auto WITHIN_THE_WAIT = std::chrono::milliseconds(80);
+      bool told = false;
+      for (int round = 0; round < 5 && !told; ++round) {
+         int fd = locked_seven(O_RDWR);
+         ASSERT_GE(fd, 0);
+         pid_t saver = save_elsewhere(99);
+         ASSERT_GE(saver, 0);
+         auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         bool seen = false;
+         while (!(seen = has_score_file_open(saver)) && std::chrono::steady_clock::now() < limit)
+            usleep(200);
+         auto opened = std::chrono::steady_clock::now();
+         usleep(std::chrono::microseconds(LOOK).count());
+         std::string meanwhile = read_file("highscore");
+         ASSERT_EQ(pwrite(fd, four_bytes(444).data(), 4, 0), 4);
+         ASSERT_EQ(close(fd), 0);
+         told = seen && std::chrono::steady_clock::now() - opened < WITHIN_THE_WAIT;
+         EXPECT_TRUE(exited_cleanly(saver));
+         if (told) {
+            EXPECT_EQ(meanwhile, SEVEN) << "the save did not wait for the lock";
+            EXPECT_EQ(read_file("highscore"), four_bytes(444));
+         }
+      }
+      EXPECT_TRUE(told) << "no round let go of the lock within the saver's wait";
    });
 }
 
+// The time that one save of 99 takes.
+static std::chrono::steady_clock::duration timed_save()
+{
+   auto start = std::chrono::steady_clock::now();
+   save_normal(99);
+   return std::chrono::steady_clock::now() - start;
+}
+
 // Anyone who may read the file may lock it: a lock kept for good only
-// delays a save, which then goes ahead.
-TEST(ScoreFiles, LockKeptByAnotherOnlyDelaysTheSave)
+// delays a save, by at most a tenth of a second (the save runs inside the
+// game-over tick), and the save then goes ahead. Each side is timed a few
+// times, so that a slow sync on a busy disk does not decide it.
+TEST(ScoreFiles, LockKeptForGoodDelaysTheSaveByATenthOfASecondAtMost)
 {
    enter_temp_dir();
    as_ordinary_user([] {
-      int fd = locked_seven(O_RDONLY);
-      ASSERT_GE(fd, 0);
-      auto start = std::chrono::steady_clock::now();
-      save_normal(99);
-      auto waited = std::chrono::steady_clock::now() - start;
-      EXPECT_GE(waited, std::chrono::seconds(2));
-      EXPECT_EQ(read_file("highscore"), NINETY_NINE);
-      close(fd);
+      constexpr int TIMES = 3;
+      auto free_save = std::chrono::steady_clock::duration::max();
+      auto locked_save = free_save;
+      for (int i = 0; i < TIMES; ++i) {
+         write_file("highscore", SEVEN);
+         free_save = std::min(free_save, timed_save());
+         int fd = locked_seven(O_RDONLY);
+         ASSERT_GE(fd, 0);
+         locked_save = std::min(locked_save, timed_save());
+         EXPECT_EQ(read_file("highscore"), NINETY_NINE);
+         close(fd);
+      }
+      EXPECT_GE(locked_save, std::chrono::milliseconds(90)) << "the save did not wait for the lock";
+      EXPECT_LT(locked_save - free_save, std::chrono::milliseconds(150));
    });
 }
 

@@ -5,9 +5,12 @@
 #include "support.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -36,6 +39,15 @@ void catch_from_defaults()
    catch_end_signals(ignored_end_signals());
 }
 
+// A signal raised here, through the program's handler. These tests look at
+// what the loop makes of it; the bound on the clean end that the handler
+// also sets going has tests of its own, so it is stopped here.
+void raise_noted(int sig)
+{
+   ASSERT_EQ(raise(sig), 0);
+   alarm(0);
+}
+
 bool ignored(int sig)
 {
    struct sigaction now;
@@ -58,7 +70,7 @@ TEST_P(EndSignal, EndsThePassBeforeItsTicksAndFrame)
    ASSERT_EQ(end_signal(), 0);
    ASSERT_EQ(end_status(), 0);
    timer = 3;
-   ASSERT_EQ(raise(GetParam()), 0);
+   raise_noted(GetParam());
    EXPECT_EQ(end_signal(), GetParam());
    EXPECT_EQ(end_status(), 128 + GetParam());
    EXPECT_FALSE(main_pass());
@@ -71,7 +83,7 @@ TEST_P(EndSignal, EndsAPassWithNoTickDueBeforeItsFrame)
    ready_for_frames();
    catch_from_defaults();
    timer = 0;
-   raise(GetParam());
+   raise_noted(GetParam());
    EXPECT_FALSE(main_pass());
    EXPECT_EQ(frame_count, 0);
 }
@@ -83,7 +95,7 @@ TEST_P(EndSignal, ComingDuringATickEndsThePassAtTheNextTickBoundary)
    int ran = 0;
    EXPECT_FALSE(run_due_ticks([&] {
       ++ran;
-      raise(GetParam());
+      raise_noted(GetParam());
       return true;  // the tick itself finishes
    }));
    EXPECT_EQ(ran, 1);
@@ -102,7 +114,7 @@ TEST_P(EndSignal, LeavesAGameInProgressUnsaved)
    timer = 20;
    ASSERT_TRUE(main_pass());
    ASSERT_GT(pscore, 0);
-   raise(GetParam());
+   raise_noted(GetParam());
    timer = 1;
    EXPECT_FALSE(main_pass());
    EXPECT_NE(access("rocketscore", F_OK), 0);
@@ -118,19 +130,19 @@ TEST_P(EndSignal, IgnoredAtStartStaysIgnored)
    ASSERT_NE(signal(GetParam(), SIG_IGN), SIG_ERR);
    catch_end_signals(ignored_end_signals());
    EXPECT_TRUE(ignored(GetParam()));
-   ASSERT_EQ(raise(GetParam()), 0);
+   raise_noted(GetParam());
    EXPECT_EQ(end_signal(), 0);
    EXPECT_FALSE(ignored(other));
-   ASSERT_EQ(raise(other), 0);
+   raise_noted(other);
    EXPECT_EQ(end_status(), 128 + other);
 }
 
 TEST(EndSignals, TheFirstOneGivesTheStatus)
 {
    catch_from_defaults();
-   raise(SIGHUP);
-   raise(SIGTERM);
-   raise(SIGINT);
+   raise_noted(SIGHUP);
+   raise_noted(SIGTERM);
+   raise_noted(SIGINT);
    EXPECT_EQ(end_status(), 128 + SIGHUP);
 }
 
@@ -175,4 +187,158 @@ TEST(LostDisplay, LetsASaveInProgressFinish)
          input.join();
       },
       ::testing::ExitedWithCode(1), "saved\nvextora: lost the connection to the display");
+}
+
+// ---- How the process ends ---------------------------------------------------
+
+namespace {
+
+// The program's end after its loop, as the executable runs it.
+void loop_then_shut_down()
+{
+   while (main_pass()) {
+   }
+   shut_down(end_status());
+}
+
+std::chrono::milliseconds since(std::chrono::steady_clock::time_point start)
+{
+   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
+}
+
+// A start-up step that never returns: an open of a FIFO that nobody will
+// write, as the sound library's read of a configuration file that is one.
+[[noreturn]] void block_for_good()
+{
+   mkfifo("never-written", 0600);
+   open("never-written", O_RDONLY);
+   fputs("the blocked step returned\n", stderr);
+   _exit(0);
+}
+
+// An ending signal sent to this process from another thread after a moment,
+// as from outside while the main thread is blocked.
+void signal_soon(int sig)
+{
+   std::thread([sig] {
+      usleep(100 * 1000);
+      kill(getpid(), sig);
+   }).detach();
+}
+
+}  // namespace
+
+// After the clean shutdown the process ends as the signal itself, so that
+// its parent sees it killed by that signal and not a plain exit.
+TEST_P(EndSignal, EndsTheProcessAsTheSignalAfterTheShutdown)
+{
+   ready_for_frames();
+   EXPECT_EXIT(
+      {
+         catch_from_defaults();
+         timer = 2;
+         raise(GetParam());
+         loop_then_shut_down();
+         fputs("the shutdown returned\n", stderr);
+         _exit(0);
+      },
+      ::testing::KilledBySignal(GetParam()), "^$");
+}
+
+// One that comes while the library shuts down waits until it is done, and
+// then ends the process as that signal.
+TEST_P(EndSignal, ComingDuringTheShutdownEndsItAsTheSignalAfterwards)
+{
+   EXPECT_EXIT(
+      {
+         catch_from_defaults();
+         sigset_t one;
+         sigemptyset(&one);
+         sigaddset(&one, GetParam());
+         pthread_sigmask(SIG_BLOCK, &one, nullptr);
+         raise(GetParam());  // held back, as the shutdown holds it
+         shut_down(0);
+         fputs("the shutdown returned\n", stderr);
+         _exit(0);
+      },
+      ::testing::KilledBySignal(GetParam()), "^$");
+}
+
+// Where start-up is blocked in a call that never returns, the clean end
+// cannot come: a few seconds after the signal the process ends as it anyway.
+TEST_P(EndSignal, EndsABlockedStartUpAsTheSignalWithinTheBound)
+{
+   enter_temp_dir();
+   auto start = std::chrono::steady_clock::now();
+   EXPECT_EXIT(
+      {
+         catch_from_defaults();
+         signal_soon(GetParam());
+         block_for_good();
+      },
+      ::testing::KilledBySignal(GetParam()),
+      "^vextora: the clean end did not come within 3 s of the signal; ending at once\n$");
+   EXPECT_GE(since(start), std::chrono::seconds(END_GRACE_S));
+   EXPECT_LT(since(start), std::chrono::seconds(END_GRACE_S + 5));
+}
+
+// A game over's save in progress is let finish before that end.
+TEST(EndSignals, TheBoundLetsASaveInProgressFinish)
+{
+   enter_temp_dir();
+   EXPECT_EXIT(
+      {
+         catch_from_defaults();
+         saving_scores.store(true);
+         std::thread([] {
+            usleep((END_GRACE_S * 1000 + 1500) * 1000);
+            fputs("saved\n", stderr);
+            saving_scores.store(false);
+         }).detach();
+         signal_soon(SIGTERM);
+         block_for_good();
+      },
+      ::testing::KilledBySignal(SIGTERM), "^saved\nvextora: the clean end did not come");
+}
+
+// Without a signal the shutdown returns the status, and the exit is plain.
+TEST(EndSignals, WithoutOneTheShutdownReturnsTheStatus)
+{
+   EXPECT_EXIT(
+      {
+         catch_from_defaults();
+         _exit(shut_down(0) == 0 ? 7 : 8);
+      },
+      ::testing::ExitedWithCode(7), "^$");
+}
+
+// Ignored at start, a signal stays ignored through the shutdown and after.
+TEST_P(EndSignal, IgnoredAtStartDoesNotEndTheProcessAfterTheShutdown)
+{
+   EXPECT_EXIT(
+      {
+         signal(GetParam(), SIG_IGN);
+         catch_end_signals(ignored_end_signals());
+         raise(GetParam());
+         int status = shut_down(0);
+         raise(GetParam());
+         _exit(status == 0 ? 7 : 8);
+      },
+      ::testing::ExitedWithCode(7), "^$");
+}
+
+// The shutdown's watchdog, when a signal ended the loop, ends the process
+// as that signal too.
+TEST(ShutdownWatchdog, EndsAHungShutdownAsTheSignalThatCame)
+{
+   EXPECT_EXIT(
+      {
+         catch_from_defaults();
+         raise(SIGINT);
+         arm_shutdown_watchdog(end_status(), 1);
+         for (;;)
+            pause();
+      },
+      ::testing::KilledBySignal(SIGINT), "vextora: the shutdown took over 1 s; leaving without it");
 }

@@ -1,0 +1,16 @@
+// Checks of WAV samples, made before the library loads them.
+#pragma once
+
+#include <string>
+
+// The most sound data a sample may declare: far beyond any sound effect
+// (the game's own are under a second, about 90 KB), and short of what would
+// hold the start-up for long or exhaust memory.
+constexpr long MAX_SAMPLE_BYTES = 16L << 20;
+
+// Why a WAV file is not handed to the library's loader: the sound data it
+// declares is larger than MAX_SAMPLE_BYTES, or the file itself is larger
+// than any sample the game takes; "" otherwise (a file the loader cannot
+// read is left to the loader, which fails on it). The descriptor is open on
+// the file, which is a regular file.
+std::string wav_problem(int fd);
