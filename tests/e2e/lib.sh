@@ -166,12 +166,13 @@ KEYS_USED="Up Down Left Right Shift_L Return Escape F1"
 key_down() { timeout 10 xdotool keydown "$@" || fail "xdotool could not press $*"; }
 key_up() { timeout 10 xdotool keyup "$@" || fail "xdotool could not release $*"; }
 
-# start_game BIN DIR: runs the game in DIR, waits for its window, gives it
-# the focus and waits for the first frame: every start shows the menu. The
-# window is there before the images are loaded and the turned sprites made,
-# which under the sanitizers on a busy machine can take many seconds.
+# start_game BIN DIR [SECONDS]: runs the game in DIR, waits for its window,
+# gives it the focus and waits for the first frame: every start shows the
+# menu. The window is there before the images are loaded and the turned
+# sprites made, which under the sanitizers on a busy machine can take many
+# seconds: the menu may take up to SECONDS (120 unless given) after the window.
 start_game() {
-   local bin="$1" dir="$2"
+   local bin="$1" dir="$2" menu_limit="${3:-120}"
    GAME_DIR="$dir"
    rm -f "$SOUND"
    (cd "$dir" && exec "$bin" >"$dir/stdout.log" 2>"$dir/stderr.log") &
@@ -185,7 +186,8 @@ start_game() {
    }
    wait_until 60 game_window || fail "no window titled Vextora appeared within 60 seconds"
    wait_until 30 focus_game || fail "the game's window did not get the focus"
-   wait_shot "$E2E_TMP/first.png" 120 menu_shown || fail "the menu was not drawn within 120 seconds"
+   wait_shot "$E2E_TMP/first.png" "$menu_limit" menu_shown ||
+      fail "the menu was not drawn within $menu_limit seconds of the window"
 }
 
 # focus_game: the game's window has the focus, which the keys go to.

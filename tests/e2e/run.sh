@@ -9,7 +9,7 @@ SOUND_CHECK=$(readlink -f "$4")
 HERE=$(dirname "$(readlink -f "$0")")
 . "$HERE/lib.sh"
 
-for tool in Xvfb xdotool xset import convert xdpyinfo; do
+for tool in Xvfb xdotool xset import convert xdpyinfo perl; do
    command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 # The X libraries keep allocations until exit; leak reports are for the

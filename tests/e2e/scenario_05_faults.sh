@@ -116,3 +116,22 @@ grep -q "^vextora: warning: found no sound device.*; playing without sound$" "$d
 grep -q "cannot start the sound" "$dir/stderr.log" && fail "the silent driver taken as a failure"
 press_to_quit Escape
 [ "$GAME_RC" = 0 ] || fail "leaving without a sound device: exit status $GAME_RC, not 0"
+
+# A sample whose header declares a gigabyte of sample data, in a sparse file
+# that long, so that the library's loader would read and convert the lot
+# (a black window for many seconds, and a gigabyte of memory or more): it
+# is refused before the loader sees it, with a warning naming it, and the
+# menu comes up as soon as it would without that sample.
+dir=$(make_workdir "$SRC")
+wav="$dir/sounds/shoot.wav"
+# 16-bit mono PCM at 22,050 frames a second, a data chunk of 2^30 bytes.
+printf 'RIFF\044\0\0\100WAVEfmt \020\0\0\0\001\0\001\0\042\126\0\0\104\254\0\0\002\0\020\0data\0\0\0\100' \
+   >"$wav" || fail "cannot write the header of a huge sample"
+truncate -s $((44 + (1 << 30))) "$wav" || fail "cannot make a sparse sample of a gigabyte"
+[ "$(od -An -tx1 -j 40 -N 4 "$wav" | tr -d ' \n')" = 00000040 ] ||
+   fail "the huge sample's header does not declare 2^30 bytes of data"
+start_game "$BIN" "$dir" 30
+grep -q "^vextora: warning: cannot load $dir/sounds/shoot.wav (declares .*); playing without it$" \
+   "$dir/stderr.log" || fail "no warning naming the huge sounds/shoot.wav: $(cat "$dir/stderr.log")"
+press_to_quit Escape
+[ "$GAME_RC" = 0 ] || fail "leaving with a huge sample: exit status $GAME_RC, not 0"

@@ -1,11 +1,14 @@
 # Ending signals and a lost display, through the real program, many times.
 # TERM, INT and HUP sent to a game in the menu, in play and at a game over
-# end it promptly with status 128 + the signal, never with an abort or a
-# sanitizer report; a game in progress is left unsaved, a game over's score
-# file is whole, and no stray file beside it or shared memory segment is
-# left behind. A signal the game was started with ignored stays ignored.
-# The X server killed under a game in play ends it within seconds with one
-# message and status 1.
+# end it promptly after its clean shutdown, killed by that signal (not an
+# exit with status 128 + the signal, which a shell's wait cannot tell from
+# it), never with an abort or a sanitizer report; a game in progress is left
+# unsaved, a game over's score file is whole, and no stray file beside it or
+# shared memory segment is left behind. A signal the game was started with
+# ignored stays ignored. A start-up stuck for good in a library call still
+# ends on the signal, by it, a few seconds on, saying so. The X server
+# killed under a game in play ends it within seconds with one message and
+# an exit with status 1.
 # Several games run at once, each in a window of its own on an X server of
 # this scenario's own; each try starts one game.
 
@@ -20,6 +23,8 @@ WAIT_LIMIT=30     # seconds for the screen to show a step's effect
 END_LIMIT=10      # seconds from the signal or the loss to the end
 
 SLOT_PID=()
+SLOT_NOTE=()
+SLOT_SENT_MS=()
 SLOT_WIN=()
 SLOT_DIR=()
 SLOT_DISPLAY=()
@@ -31,7 +36,7 @@ SHARED_DISPLAY=$DISPLAY
 # Every game and X server of this scenario goes too when it fails.
 signals_cleanup() {
    local pid
-   for pid in "${SLOT_PID[@]}" "${OWN_XVFBS[@]}"; do
+   for pid in "${SLOT_PID[@]}" "${SLOT_NOTE[@]}" "${OWN_XVFBS[@]}"; do
       [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
    done
    [ "$XVFB_PID" != "$SHARED_XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
@@ -67,20 +72,58 @@ end_xvfb() {
    done
 }
 
+# end_note PIDFILE ENDFILE COMMAND...: runs the command as its child and
+# notes how it ended, since a shell's wait gives 128 + N both for a death by
+# signal N and for an exit with that status. The child's pid goes into
+# PIDFILE once it is forked, "signal N" or "exit N" into ENDFILE once it has
+# ended; each file appears whole. The command is exec'd in the child, so the
+# signals go to the game's own pid.
+END_NOTE='
+use strict;
+use warnings;
+use POSIX ();
+my ($pidfile, $endfile, @command) = @ARGV;
+sub put {
+   my ($file, $text) = @_;
+   open(my $fh, ">", "$file.new") or die "end_note: cannot write $file.new: $!\n";
+   print $fh "$text\n";
+   close($fh) or die "end_note: cannot write $file.new: $!\n";
+   rename("$file.new", $file) or die "end_note: cannot rename $file.new: $!\n";
+}
+my $pid = fork();
+defined $pid or die "end_note: cannot fork: $!\n";
+if ($pid == 0) {
+   no warnings "exec";
+   exec { $command[0] } @command;
+   print STDERR "end_note: cannot run $command[0]: $!\n";
+   POSIX::_exit(127);
+}
+put($pidfile, $pid);
+waitpid($pid, 0) == $pid or die "end_note: cannot wait for $pid: $!\n";
+put($endfile, ($? & 127) ? "signal " . ($? & 127) : "exit " . ($? >> 8));
+'
+
 # start_slot I [ENV ARGUMENTS]: a game in a fresh directory on $DISPLAY,
-# with the ending signals at their defaults (a script's background job
-# starts with SIGINT ignored, and the game keeps ignoring what it was
-# started ignoring). Waits for its window: the one new on the display.
+# run under end_note, with the ending signals at their defaults (a script's
+# background job starts with SIGINT ignored, and the game keeps ignoring
+# what it was started ignoring). Waits for its window: the one new on the
+# display.
 start_slot() {
-   local i="$1" dir before win=""
+   local i="$1" dir before win="" pid=""
    shift
    dir=$(make_workdir "$SRC")
    before=$(xdotool search --name '^Vextora$' 2>/dev/null | sort)
-   (cd "$dir" && exec env --default-signal=TERM,INT,HUP "$@" "$BIN" \
-      >"$dir/stdout.log" 2>"$dir/stderr.log") &
-   SLOT_PID[i]=$!
+   (cd "$dir" && exec perl -e "$END_NOTE" "$dir.pid" "$dir.end" \
+      env --default-signal=TERM,INT,HUP "$@" "$BIN" >"$dir/stdout.log" 2>"$dir/stderr.log") &
+   SLOT_NOTE[i]=$!
+   SLOT_PID[i]=""
+   SLOT_SENT_MS[i]=""
    SLOT_DIR[i]=$dir
    SLOT_DISPLAY[i]=$DISPLAY
+   within "$WAIT_LIMIT" test -s "$dir.pid" ||
+      fail "the game was not started within $WAIT_LIMIT seconds: $(cat "$dir/stderr.log")"
+   pid=$(cat "$dir.pid") && [[ "$pid" =~ ^[0-9]+$ ]] || fail "end_note noted no pid: '$pid'"
+   SLOT_PID[i]=$pid
    for _ in $(seq $((WAIT_LIMIT * 10))); do
       win=$(xdotool search --onlyvisible --name '^Vextora$' 2>/dev/null | sort |
             comm -13 <(echo "$before") - | head -1)
@@ -212,20 +255,43 @@ start_play() {
 # What the game said, less the warnings that start-up may give.
 said() { grep '^vextora:' <<<"$END_ERR" | grep -v '^vextora: warning:'; }
 
-# ended I WHAT STATUS: the game ended within the limit with STATUS, with no
-# report of a sanitizer, an abort, the library's signal handler, Xlib's own
+# send I SIGNAL: the signal sent to the game itself, the time noted.
+send() {
+   SLOT_SENT_MS[$1]=$(now_ms)
+   kill -"$2" "${SLOT_PID[$1]}" || fail "cannot send SIG$2 to game $1"
+}
+
+# the_end HOW: "signal N" or "exit N" in words.
+the_end() {
+   case $1 in
+      signal\ *) echo "killed by SIG$(kill -l "${1#signal }")" ;;
+      exit\ *) echo "exit status ${1#exit }" ;;
+      *) echo "'$1'" ;;
+   esac
+}
+
+# ended I WHAT HOW: the game ended within END_LIMIT seconds of its signal
+# (or of this call) as HOW says ("signal N" or "exit N"), with no report of
+# a sanitizer, an abort, the library's signal handler, Xlib's own
 # lost-connection handler or the shutdown's watchdog; no stray hidden file
-# beside the score files and no shared memory segment left behind. Its stderr is left in END_ERR.
+# beside the score files and no shared memory segment left behind. Its
+# stderr is left in END_ERR.
 ended() {
-   local i="$1" what="$2" want="$3"
+   local i="$1" what="$2" want="$3" how from rc=0
    use_slot "$i"
    # No key was pressed through the server here (see own_xvfb), and the
    # display may be gone: nothing to release.
-   wait_end "$END_LIMIT"
-   [ "$GAME_RC" = timeout ] && fail "$what: still running $END_LIMIT seconds on"
+   from=${SLOT_SENT_MS[i]:-$(now_ms)}
+   noted_end() { [ -s "$GAME_DIR.end" ] || [ "$(now_ms)" -ge $((from + END_LIMIT * 1000)) ]; }
+   wait_until $((END_LIMIT + 1)) noted_end
+   [ -s "$GAME_DIR.end" ] || fail "$what: still running $END_LIMIT seconds on"
+   wait "${SLOT_NOTE[i]}" || rc=$?
    SLOT_PID[i]=""
+   SLOT_NOTE[i]=""
    END_ERR=$(grep -v '^ALSA lib' "$GAME_DIR/stderr.log")
-   [ "$GAME_RC" = "$want" ] || fail "$what: exit status $GAME_RC, not $want: $END_ERR"
+   [ "$rc" = 0 ] || fail "$what: end_note ended with status $rc: $END_ERR"
+   how=$(cat "$GAME_DIR.end") || fail "$what: cannot read how the game ended"
+   [ "$how" = "$want" ] || fail "$what: $(the_end "$how"), not $(the_end "$want"): $END_ERR"
    if grep -q -e 'Sanitizer' -e 'runtime error' -e 'DEADLYSIGNAL' -e 'Shutting down Allegro' \
       -e 'XIO' -e 'X connection' -e 'shutdown took over' <<<"$END_ERR"; then
       fail "$what: $END_ERR"
@@ -281,7 +347,7 @@ signal_round() {
       for ((i = 0; i < n; i++)); do
          [ -n "${sent[i]:-}" ] && continue
          [ "$state" = over ] && ! game_over_seen "$i" "${what[i]}" && continue
-         kill -"$(signal_of "$i")" "${SLOT_PID[i]}"
+         send "$i" "$(signal_of "$i")"
          sent[i]=1
          left=$((left - 1))
       done
@@ -290,13 +356,55 @@ signal_round() {
       sleep 0.1
    done
    for ((i = 0; i < n; i++)); do
-      ended "$i" "${what[i]}" $((128 + $(kill -l "$(signal_of "$i")")))
+      ended "$i" "${what[i]}" "signal $(kill -l "$(signal_of "$i")")"
       [ -z "$(said)" ] || fail "${what[i]}: said $(said)"
       if [ "$state" = over ]; then
          [ -e "${SLOT_DIR[i]}/highscore" ] && fail "${what[i]}: the rocket game wrote highscore"
       else
          no_score_files "${SLOT_DIR[i]}" "${what[i]}"
       fi
+   done
+}
+
+# The one line of a start-up whose clean end did not come.
+BLOCKED_LINE="vextora: the clean end did not come within 3 s of the signal; ending at once"
+
+# segment_marked PID: the window's shared memory segment is marked for
+# removal (its mapping shows as deleted), which the game does right after
+# the graphics mode is set; its id is left in MARKED_SEGMENT.
+segment_marked() {
+   MARKED_SEGMENT=$(awk '$6 ~ /^\/SYSV/ && $7 == "(deleted)" { print $5; exit }' "/proc/$1/maps" 2>/dev/null)
+   [ -n "$MARKED_SEGMENT" ]
+}
+
+# blocked_round: a game for each ending signal whose start-up never comes
+# back from installing the sound: ALSA opens its configuration in HOME,
+# .asoundrc, and waits in that open for good when it is a FIFO that nobody
+# writes. Its window is up, no menu is ever drawn. Sent its signal there, it
+# ends a few seconds on, killed by that signal, with the one line saying so.
+blocked_round() {
+   local i n=${#END_SIGNALS[@]} home what=()
+   for ((i = 0; i < n; i++)); do
+      what[i]="SIG$(signal_of "$i") in a blocked start-up (game $i)"
+      home="$E2E_TMP/home-blocked-$i"
+      mkdir "$home" || fail "${what[i]}: cannot make its home"
+      mkfifo "$home/.asoundrc" || fail "${what[i]}: cannot make the FIFO .asoundrc"
+      cp "$E2E_TMP/home/.allegrorc" "$home/" || fail "${what[i]}: cannot copy .allegrorc"
+      start_slot "$i" HOME="$home"
+   done
+   for ((i = 0; i < n; i++)); do
+      use_slot "$i"
+      within "$WAIT_LIMIT" segment_marked "$GAME_PID" ||
+         fail "${what[i]}: the window's segment was not marked for removal within $WAIT_LIMIT seconds"
+      SLOT_SEGMENT[i]=$MARKED_SEGMENT
+      screen_check panel_in_menu && fail "${what[i]}: the menu is drawn: the start-up was not blocked"
+      [ -p "$E2E_TMP/home-blocked-$i/.asoundrc" ] || fail "${what[i]}: .asoundrc is no longer a FIFO"
+   done
+   for ((i = 0; i < n; i++)); do send "$i" "$(signal_of "$i")"; done
+   for ((i = 0; i < n; i++)); do
+      ended "$i" "${what[i]}" "signal $(kill -l "$(signal_of "$i")")"
+      [ "$(said)" = "$BLOCKED_LINE" ] || fail "${what[i]}: not the one line '$BLOCKED_LINE': $END_ERR"
+      no_score_files "${SLOT_DIR[i]}" "${what[i]}"
    done
 }
 
@@ -319,10 +427,11 @@ loss_round() {
    for ((i = 0; i < LOSS_GAMES; i++)); do
       how=TERM
       [ $((i % 2)) = 1 ] && how=KILL
+      SLOT_SENT_MS[i]=$(now_ms)
       end_xvfb "${servers[i]}" "$how"
    done
    for ((i = 0; i < LOSS_GAMES; i++)); do
-      ended "$i" "${what[i]}" 1
+      ended "$i" "${what[i]}" "exit 1"
       [ "$(said)" = "vextora: lost the connection to the display" ] ||
          fail "${what[i]}: not the one message: $END_ERR"
       no_score_files "${SLOT_DIR[i]}" "${what[i]}"
@@ -338,13 +447,16 @@ for state in menu play over; do
 done
 
 # Started with SIGHUP ignored (as under nohup), a hang-up does not end the
-# game: the SIGTERM sent after it gives the status.
+# game: the SIGTERM sent after it ends it, by SIGTERM.
 export DISPLAY=$SIGNAL_DISPLAY
 start_slot 0 --ignore-signal=HUP
 ready_slot 0 "SIGHUP ignored at start"
-kill -HUP "${SLOT_PID[0]}"
-kill -TERM "${SLOT_PID[0]}"
-ended 0 "SIGHUP ignored at start" 143
+send 0 HUP
+send 0 TERM
+ended 0 "SIGHUP ignored at start" "signal 15"
+
+blocked_round
+note "signals: a start-up blocked for good ended by each of ${END_SIGNALS[*]}"
 end_xvfb "$SIGNAL_XVFB" TERM
 
 for _ in $(seq "$LOSS_ROUNDS"); do loss_round; done
