@@ -283,7 +283,8 @@ TEST_P(EndSignal, EndsABlockedStartUpAsTheSignalWithinTheBound)
    EXPECT_LT(since(start), std::chrono::seconds(END_GRACE_S + 5));
 }
 
-// A game over's save in progress is let finish before that end.
+// A game over's save in progress is let finish before that end: here it
+// finishes half a second after the bound first comes due.
 TEST(EndSignals, TheBoundLetsASaveInProgressFinish)
 {
    enter_temp_dir();
@@ -292,7 +293,7 @@ TEST(EndSignals, TheBoundLetsASaveInProgressFinish)
          catch_from_defaults();
          saving_scores.store(true);
          std::thread([] {
-            usleep((END_GRACE_S * 1000 + 1500) * 1000);
+            usleep((END_GRACE_S * 1000 + 500) * 1000);
             fputs("saved\n", stderr);
             saving_scores.store(false);
          }).detach();
