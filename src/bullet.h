@@ -12,6 +12,7 @@ struct BULLET {
    BULLET* after;
 };
 
+// The list's first and last records; both null when it is empty.
 extern BULLET* bullet_list;
 extern BULLET* last_bullet;
 

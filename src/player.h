@@ -13,7 +13,7 @@ extern fixed px, py;      // centre, world pixels
 extern fixed pxs, pys;    // velocity per tick
 extern fixed pangle;      // heading, 256.0 a turn, kept within one turn
 extern fixed pthrust;     // acceleration along the heading
-extern int phealth;
+extern int phealth;       // 40 at a game's start; a contact taking it below 0 costs a life
 extern int pweapon;       // 0 standard, else the power-up kind 2..5 that granted it
 extern int pweptime;      // firing ticks left on a special weapon
 

@@ -1,14 +1,15 @@
-// The four samples and their loading.
+// The four samples, their loading and their playing.
 #pragma once
 
 #include <allegro.h>
 #include <string>
 #include <vector>
 
-extern SAMPLE* shoot;
-extern SAMPLE* enemyshoot;
-extern SAMPLE* newenemy;
-extern SAMPLE* power;
+// Null where the file could not be loaded: that sound is then not played.
+extern SAMPLE* shoot;       // the ship's shot
+extern SAMPLE* enemyshoot;  // an enemy's shot
+extern SAMPLE* newenemy;    // an unlock announcement
+extern SAMPLE* power;       // a power-up picked up
 
 // The samples that failed to load in load_sounds: the path of a missing one
 // or of one the library's loader could not read, "path (why)" for one

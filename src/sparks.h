@@ -15,6 +15,7 @@ struct SPARK {
    SPARK* after;
 };
 
+// The list's first and last records; both null when it is empty.
 extern SPARK* spark_list;
 extern SPARK* last_spark;
 

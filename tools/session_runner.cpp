@@ -20,13 +20,19 @@
 #include "draw.h"
 #include "enemy.h"
 #include "files.h"
+#include "game_state.h"
 #include "list.h"
 #include "main.h"
+#include "menu.h"
+#include "play.h"
 #include "player.h"
 #include "powerup.h"
 #include "scratch_dir.h"
 #include "sound.h"
 #include "sparks.h"
+#include "startup.h"
+#include "texts.h"
+#include "view.h"
 
 #include <cerrno>
 #include <charconv>
@@ -257,7 +263,7 @@ Run random_run(Stream& s)
 // passed there, nor activate while "Exit" is highlighted.
 Held allowed(Held h)
 {
-   if (plives >= 0)
+   if (!in_menu())
       return h;
    h &= ~((1u << IN_ESC) | (1u << JOY_B1));
    if (selection == 2)
@@ -438,7 +444,7 @@ int main(int argc, char** argv)
    Run run{0, 0};
    int status = 0, games = 0;
    for (long t = 0; t < o.ticks; ++t) {
-      bool in_menu = plives < 0;
+      bool menu_shown = in_menu();
       while (run.ticks == 0) {
          if (o.script)
             run = next_run < script.size() ? script[next_run++] : Run{1 << 30, 0};
@@ -452,7 +458,7 @@ int main(int argc, char** argv)
          fprintf(stderr, "session_runner: the program ended at tick %ld\n", t + 1);
          break;
       }
-      games += in_menu && plives >= 0;
+      games += menu_shown && !in_menu();
       if (o.check_lists) {
          if (const char* bad = broken_list()) {
             fprintf(stderr, "session_runner: the %s list is broken after tick %ld\n", bad, t + 1);
