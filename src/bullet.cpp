@@ -1,9 +1,10 @@
 #include "bullet.h"
 
 #include "angles.h"
-#include "draw.h"
+#include "images.h"
 #include "list.h"
 #include "sprites.h"
+#include "view.h"
 
 #include <cstdint>
 #include <vector>

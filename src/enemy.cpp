@@ -2,14 +2,16 @@
 
 #include "angles.h"
 #include "bullet.h"
-#include "draw.h"
+#include "game_state.h"
+#include "images.h"
 #include "list.h"
-#include "main.h"
 #include "player.h"
 #include "powerup.h"
 #include "sound.h"
 #include "sparks.h"
 #include "sprites.h"
+#include "texts.h"
+#include "view.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +19,8 @@
 ENEMY* enemy_list = nullptr;
 ENEMY* last_enemy = nullptr;
 
-const int radius[11] = {8, 12, 16, 4, 16, 16, 8, 32, 8, 4, 4};
-const int score[11] = {5, 8, 25, 3, 20, 50, 5, 12, 8, 40, 25};
+const int radius[ENEMY_KINDS] = {8, 12, 16, 4, 16, 16, 8, 32, 8, 4, 4};
+const int score[ENEMY_KINDS] = {5, 8, 25, 3, 20, 50, 5, 12, 8, 40, 25};
 
 // ---- The list -------------------------------------------------------------
 
@@ -49,7 +51,7 @@ void new_enemy(fixed x, fixed y, fixed xs, fixed ys, fixed angle, int kind, int 
       y = push_from(y, py);
    }
    ENEMY* e = new ENEMY{x, y, xs, ys, angle, kind, 0, damage, nullptr, nullptr};
-   if (gamemode == 1)
+   if (gamemode == ROCKET_GAME)
       e->counter = ROCKET_GAME_DELAY;
    if (kind == ASTEROID)
       e->counter = ASTEROID_HIT_POINTS;
@@ -185,7 +187,7 @@ static bool bullet_scan(ENEMY* e)
       new_explosion(b->x, b->y);
       del_bullet(b);
       bool removed = take_hit(e);
-      if (gamemode == 1) {
+      if (gamemode == ROCKET_GAME) {
          new_random_rocket();
          new_random_rocket();
       }
@@ -202,7 +204,7 @@ static void lose_life()
    kill_enemies(0);
    kill_powerups();
    reset_ship();
-   if (gamemode == 1)
+   if (gamemode == ROCKET_GAME)
       new_random_rocket();
 }
 
@@ -249,7 +251,6 @@ void update_enemies()
    update_each_enemy();
    drop_bullet_grid();
 }
-
 
 // ---- Behaviours -----------------------------------------------------------
 

@@ -17,6 +17,7 @@ enum EnemyKind {
    SNAKE_HEAD = 9,
    SNAKE_BODY = 10,
 };
+constexpr int ENEMY_KINDS = 11;
 
 struct ENEMY {
    fixed x, y;      // centre, world pixels
@@ -32,8 +33,9 @@ struct ENEMY {
 extern ENEMY* enemy_list;
 extern ENEMY* last_enemy;
 
-extern const int radius[11];
-extern const int score[11];
+// By kind: the radius the kind touches with, and the points a hit on it scores.
+extern const int radius[ENEMY_KINDS];
+extern const int score[ENEMY_KINDS];
 
 void new_enemy(fixed x, fixed y, fixed xs, fixed ys, fixed angle, int kind, int damage);
 void del_enemy(ENEMY* e);

@@ -2,12 +2,12 @@
 
 #include "angles.h"
 #include "bullet.h"
-#include "draw.h"
 #include "enemy.h"
-#include "main.h"
+#include "game_state.h"
 #include "score_file.h"
 #include "sound.h"
 #include "sparks.h"
+#include "texts.h"
 
 #include <initializer_list>
 
@@ -28,7 +28,7 @@ void load_highscore()
 
 void save_highscore()
 {
-   if (gamemode != 0)
+   if (gamemode != NORMAL_GAME)
       write_score(ROCKET_SCORE_FILE, bestrocketscore);
    else
       write_score(NORMAL_SCORE_FILE, bestscore);
@@ -91,7 +91,7 @@ static fixed wall_push(fixed pos, int high)
 
 void player_update()
 {
-   if (gamemode == 0)
+   if (gamemode == NORMAL_GAME)
       announce_unlocks();
    while (fixtoi(pangle) > 255)
       pangle -= HEADING_WRAP;

@@ -1,17 +1,19 @@
 #include "powerup.h"
 
 #include "angles.h"
-#include "draw.h"
+#include "game_state.h"
+#include "images.h"
 #include "list.h"
-#include "main.h"
 #include "player.h"
 #include "sound.h"
+#include "texts.h"
+#include "view.h"
 
 #include <cstdlib>
 
 POWERUP* powerup_list = nullptr;
 POWERUP* last_powerup = nullptr;
-const int pwr_rad[6] = {12, 12, 12, 12, 12, 12};
+const int pwr_rad[POWERUP_KINDS] = {12, 12, 12, 12, 12, 12};
 
 enum PowerupKind { HUNDRED = 0, EXTRA_LIFE = 1 };
 
@@ -47,7 +49,7 @@ struct Grant {
    const char* text;
    int shots;  // for the weapons
 };
-static const Grant grants[6] = {
+static const Grant grants[POWERUP_KINDS] = {
    {"100", 0}, {"EXTRA LIFE", 0}, {"MG", 200}, {"5-WAY MG", 100}, {"NUKE", 3}, {"SPIRAL MG", 200},
 };
 
@@ -111,7 +113,8 @@ struct Tier {
    int chance;
    int life;
 };
-static const Tier tiers[6] = {{1, 250}, {8, 200}, {4, 200}, {6, 200}, {6, 150}, {10, 150}};
+static const Tier tiers[POWERUP_LEVELS + 1] = {{1, 250}, {8, 200}, {4, 200},
+                                               {6, 200}, {6, 150}, {10, 150}};
 
 static int tier_of(int score)
 {

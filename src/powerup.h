@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+constexpr int POWERUP_KINDS = 6;
+
 struct POWERUP {
    fixed x, y;   // centre, world pixels
    int kind;     // 0 hundred points, 1 extra life, 2..5 the weapons
@@ -15,7 +17,8 @@ struct POWERUP {
 
 extern POWERUP* powerup_list;
 extern POWERUP* last_powerup;
-extern const int pwr_rad[6];
+// By kind: the radius the kind touches with.
+extern const int pwr_rad[POWERUP_KINDS];
 
 void new_powerup(fixed x, fixed y, int kind, int life);
 void del_powerup(POWERUP* p);

@@ -313,3 +313,25 @@ void draw_turned(BITMAP* dest, BITMAP* sprite, int x, int y, fixed angle)
    else
       turn_sprite(dest, sprite, x, y, angle);
 }
+
+// The menu and HUD panels are images with large transparent parts. Their
+// opaque runs, gathered once, give exactly the pixels of the masked copy of
+// a w x h area from the image's corner to (x, y) when the image fits in that
+// area (the copy then takes the whole image) and lands wholly inside the
+// destination's clipping rectangle, at the cost of the opaque pixels only.
+// They are gathered again if the image is replaced.
+void draw_panel(BITMAP* dest, BITMAP* image, PanelSprite& kept, int x, int y, int w, int h)
+{
+   bool inside = x >= dest->cl && y >= dest->ct && x + image->w <= dest->cr &&
+                 y + image->h <= dest->cb;
+   if (image->w > w || image->h > h || !inside || !is_memory_bitmap(dest) ||
+       bitmap_color_depth(image) != 16 || bitmap_color_depth(dest) != 16) {
+      masked_blit(image, dest, 0, 0, x, y, w, h);
+      return;
+   }
+   if (kept.image != image) {
+      gather_runs(image, 0, 0, image->w, image->h, 0, 0, false, kept.runs);
+      kept.image = image;
+   }
+   copy_runs(dest, kept.runs, x, y);
+}

@@ -59,3 +59,13 @@ long kept_turn_bytes();
 // frame pays for one; those it cannot make within the bound are turned by
 // the library.
 void prepare_turns(BITMAP* sprite);
+
+// A panel image drawn as the masked copy of a w x h area from its corner to
+// (x, y), through the image's opaque runs, kept for that image. The runs
+// are known by the image's address, so the image must not change or be
+// freed while they are kept (the panels are loaded once for the run).
+struct PanelSprite {
+   BITMAP* image = nullptr;
+   OpaqueRuns runs;
+};
+void draw_panel(BITMAP* dest, BITMAP* image, PanelSprite& kept, int x, int y, int w, int h);

@@ -2,6 +2,8 @@
 // the drawing tests share.
 #pragma once
 
+#include "draw.h"
+#include "main.h"
 #include "support.h"
 
 #include <allegro.h>

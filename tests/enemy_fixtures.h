@@ -3,8 +3,8 @@
 #pragma once
 
 #include "bullet.h"
-#include "game_helpers.h"
 #include "enemy.h"
+#include "game_helpers.h"
 #include "player.h"
 #include "sparks.h"
 

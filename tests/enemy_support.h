@@ -6,7 +6,6 @@
 #include "enemy.h"
 #include "game_helpers.h"
 #include "list.h"
-#include "main.h"
 #include "player.h"
 #include "sparks.h"
 #include "support.h"

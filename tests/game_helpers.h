@@ -4,8 +4,8 @@
 #pragma once
 
 #include "bullet.h"
-#include "draw.h"
 #include "sparks.h"
+#include "texts.h"
 
 #include <allegro.h>
 #include <cstdint>

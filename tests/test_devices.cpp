@@ -3,7 +3,9 @@
 // has no keyboard and no joystick, and its sound auto-detection finds no
 // device (it falls back on its silent driver).
 #include "game_helpers.h"
+#include "game_state.h"
 #include "main.h"
+#include "startup.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // ship, chasing, turning and firing, the bullets leaving the world, the
 // rocket's homing with its exhaust, the spinners and the snake's crawl.
 #include "enemy_support.h"
-
-#include "draw.h"
+#include "game_state.h"
+#include "texts.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,10 @@
 // Enemy spawning by score tier, with the random draws replayed from seeded
 // generators, and the play tick's schedule of spawn calls.
-#include "enemy_support.h"
-
 #include "draw.h"
+#include "enemy_support.h"
+#include "game_state.h"
+#include "main.h"
+#include "play.h"
 
 #include <algorithm>
 #include <climits>

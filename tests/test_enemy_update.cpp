@@ -7,10 +7,15 @@
 #include "draw.h"
 #include "enemy.h"
 #include "enemy_fixtures.h"
+#include "game_state.h"
+#include "images.h"
 #include "main.h"
+#include "play.h"
 #include "player.h"
 #include "sparks.h"
 #include "support.h"
+#include "texts.h"
+#include "view.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -5,7 +5,8 @@
 // driver's size and 0 x 0 headless. To see what a filter made, a stand-in
 // driver carrying only a size is put in place for the test; nothing but the
 // two size fields of it is ever read by the copy.
-#include "main.h"
+#include "draw.h"
+#include "filters.h"
 #include "support.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 // The main loop's timing rules, through the same pass and prologue code that
 // the program runs, with `timer` and `seconds` set by hand in place of the
 // library's timer thread.
+#include "draw.h"
+#include "images.h"
 #include "main.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
 #include <thread>
-
-#include "draw.h"
 
 // Passes draw whole frames: the menu frame needs the images, the colours
 // and a back buffer.

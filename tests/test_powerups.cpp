@@ -3,11 +3,15 @@
 // starts and life losses treat the list.
 #include "draw.h"
 #include "enemy.h"
+#include "game_state.h"
+#include "images.h"
 #include "list.h"
-#include "main.h"
+#include "play.h"
 #include "player.h"
 #include "powerup.h"
 #include "support.h"
+#include "texts.h"
+#include "view.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 // The two best-score files: four bytes, big-endian signed 32-bit.
+#include "game_state.h"
+#include "images.h"
 #include "main.h"
 #include "player.h"
 #include "score_file.h"

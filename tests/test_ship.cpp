@@ -1,8 +1,7 @@
 // The ship: heading wrap, thrust limits and decay, drag, walls, turning and
 // thrust inputs with their exhaust, and the unlock announcements.
-#include "draw.h"
 #include "game_helpers.h"
-#include "main.h"
+#include "game_state.h"
 #include "player.h"
 #include "sparks.h"
 #include "support.h"

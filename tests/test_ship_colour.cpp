@@ -2,8 +2,9 @@
 // plain copy made by the first colouring.
 #include "canvas.h"
 #include "draw.h"
-#include "main.h"
+#include "images.h"
 #include "player.h"
+#include "startup.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,12 @@
 // The ending signals, the end on a lost display and the shutdown's bound,
 // headless: real signals raised at this process, through the handlers the
 // program puts in place and the loop code it runs.
+#include "draw.h"
+#include "game_state.h"
 #include "main.h"
+#include "play.h"
+#include "shutdown.h"
+#include "startup.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +18,6 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-
-#include "draw.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 // The start-up's retry of the library's start and the line a failed step
 // prints, through the same functions the program's start-up uses.
-#include "main.h"
+#include "startup.h"
 
 #include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstring>
 #include <vector>
