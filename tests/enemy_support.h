@@ -43,6 +43,9 @@ inline ENEMY* place(int kind, fixed x, fixed y, fixed angle = 0, int damage = 10
 
 inline std::vector<ENEMY*> enemies() { return records(enemy_list); }
 
+// The bearing from (x, y) toward the ship, as the game takes it.
+inline fixed bearing_from(fixed x, fixed y) { return fixatan2(py - y, px - x); }
+
 // The first n numbers that rand() gives after srand(seed).
 inline std::vector<int> draws(unsigned seed, int n)
 {
