@@ -23,18 +23,7 @@ fixed jitter_of(int r) { return ftofix(r % 40 / 10.0 - 2.0); }
 
 // ---- The bearing ----------------------------------------------------------
 
-struct BearingCase {
-   const char* name;
-   fixed dx, dy;  // ship minus enemy
-};
-void PrintTo(const BearingCase& c, std::ostream* os) { *os << c.name; }
-
 class Bearing : public EnemyTest, public ::testing::WithParamInterface<BearingCase> {};
-
-// The enemy sits on fractions of a pixel so that rounding to whole pixels
-// before the bearing would show.
-constexpr fixed BX = fx(500) + 0x4000;   // 500.25
-constexpr fixed BY = fx(400) + 0xC000;   // 400.75
 
 TEST_P(Bearing, DroidRunsStraightAtTheShipAndSpinsApart)
 {
@@ -48,20 +37,6 @@ TEST_P(Bearing, DroidRunsStraightAtTheShipAndSpinsApart)
    EXPECT_EQ(e->angle, fx(32));
 }
 
-TEST_P(Bearing, TurretDroidFacesTheShipAndFiresAlongTheBearing)
-{
-   px = BX + GetParam().dx;
-   py = BY + GetParam().dy;
-   ENEMY* e = place(TURRET_DROID, BX, BY, fx(99));
-   fixed b = bearing_from(BX, BY);
-   control_enemy(e);
-   EXPECT_EQ(e->angle, b);
-   EXPECT_EQ(e->xs, 2 * fixcos(b));
-   EXPECT_EQ(e->ys, 2 * fixsin(b));
-   ASSERT_NE(e->after, nullptr);
-   EXPECT_EQ(e->after->angle, b);
-}
-
 TEST_P(Bearing, RocketTakesTheBearingAsItsHeading)
 {
    px = BX + GetParam().dx;
@@ -71,31 +46,9 @@ TEST_P(Bearing, RocketTakesTheBearingAsItsHeading)
    EXPECT_EQ(e->angle, bearing_from(BX, BY));
 }
 
-TEST_P(Bearing, AlignedTurretShootsAlongTheBearing)
-{
-   px = BX + GetParam().dx;
-   py = BY + GetParam().dy;
-   fixed b = bearing_from(BX, BY);
-   ENEMY* e = place(TURRET, BX, BY, b);
-   control_enemy(e);
-   ASSERT_NE(e->after, nullptr);
-   EXPECT_EQ(e->after->angle, b);
-   EXPECT_EQ(e->after->xs, 4 * fixcos(b));
-   EXPECT_EQ(e->after->ys, 4 * fixsin(b));
-}
-
-// Mirrored and swapped offsets give different bearings, so a swapped
-// argument order or a reversed difference cannot pass.
-INSTANTIATE_TEST_SUITE_P(
-   Enemies, Bearing,
-   ::testing::Values(BearingCase{"RightAndBelow", fx(100), fx(30)},
-                     BearingCase{"BelowAndRight", fx(30), fx(100)},
-                     BearingCase{"LeftAndAbove", -fx(37) - 0x8000, -fx(12) - 0x2000},
-                     BearingCase{"StraightUp", 0, -fx(80)},
-                     BearingCase{"StraightLeft", -fx(200), 0},
-                     BearingCase{"QuarterPixelBelow", fx(300), 0x4000},
-                     BearingCase{"UpAndRight", fx(64), -fx(320)}),
-   [](const auto& info) { return std::string(info.param.name); });
+// The turret and the turret droid fire along the same bearings: TurretBearing.
+INSTANTIATE_TEST_SUITE_P(Enemies, Bearing, ::testing::ValuesIn(BEARINGS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnemyTest, EveryKindCopesWithTheShipOnItsCentre)
 {

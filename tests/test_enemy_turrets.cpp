@@ -1,9 +1,11 @@
-// The turret and the turret droid in their behaviour step: turning toward the
-// ship, the band in which a turret fires, the shots and the reload.
+// The turret and the turret droid in their behaviour step: the turret's turn
+// toward the ship and the band in which it fires, and what both do: the
+// shot, the reload and the bearing they fire along.
 #include "enemy_support.h"
 
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -106,63 +108,6 @@ TEST_F(EnemyTest, TurretSwingsTheLongWayWhenTheShipCrossesItsRow)
    EXPECT_EQ(last_enemy, t);
 }
 
-TEST_F(EnemyTest, TurretShotIsAnEnemyBulletAtItsCentreAppendedAtTheTail)
-{
-   // The ship is close: the shot is not pushed away as a turret would be.
-   const fixed tx = fx(300) + 0x4000, ty = fx(300);
-   px = fx(340);
-   py = fx(330);
-   fixed b = bearing_from(tx, ty);
-   ENEMY* t = place(TURRET, tx, ty, b + 0x18000);
-   t->xs = fx(1);
-   ENEMY* other = place(DRONE, fx(1000), fx(1000));
-   control_enemy(t);
-   ASSERT_EQ(other->after, last_enemy);
-   ENEMY* shot = last_enemy;
-   EXPECT_EQ(shot->before, other);
-   EXPECT_EQ(shot->kind, ENEMY_BULLET);
-   EXPECT_EQ(shot->damage, 2);
-   EXPECT_EQ(shot->x, tx);
-   EXPECT_EQ(shot->y, ty);
-   EXPECT_EQ(shot->xs, 4 * fixcos(b));  // the turret's own velocity is not added
-   EXPECT_EQ(shot->ys, 4 * fixsin(b));
-   EXPECT_EQ(shot->angle, b);
-   EXPECT_EQ(shot->counter, 0);
-   EXPECT_EQ(t->counter, 50);
-}
-
-TEST_F(EnemyTest, TurretHoldsFireWhileItsCounterIsAboveZero)
-{
-   px = fx(900);
-   py = fx(100);
-   struct { int counter; bool fires; } cases[] = {{1, false}, {49, false}, {0, true}, {-3, true}};
-   for (const auto& c : cases) {
-      fixed b = bearing_from(fx(200), fx(200));
-      ENEMY* t = place(TURRET, fx(200), fx(200), b + fx(1));
-      t->counter = c.counter;
-      control_enemy(t);
-      EXPECT_EQ(t->angle, b + fx(1)) << "counter " << c.counter;  // aligned: no turn
-      EXPECT_EQ(t->counter, c.fires ? 50 : c.counter);
-      EXPECT_EQ(last_enemy != t, c.fires) << "counter " << c.counter;
-      list_clear(enemy_list, last_enemy);
-   }
-}
-
-TEST_F(EnemyTest, AlignedTurretFiresOnceEveryFiftyTicksOfThePass)
-{
-   px = fx(1000);
-   py = fx(500);
-   ENEMY* t = place(TURRET, fx(300), fx(500), 0);
-   std::vector<int> fired;
-   for (int tick = 1; tick <= 101; ++tick) {
-      update_enemies();
-      if (t->counter == 50)
-         fired.push_back(tick);
-   }
-   EXPECT_EQ(fired, (std::vector<int>{1, 51, 101}));
-   EXPECT_EQ(count_kind(ENEMY_BULLET), 3);
-}
-
 TEST_F(EnemyTest, TurretPushedOutsideTheWorldStaysThere)
 {
    px = fx(48);
@@ -180,46 +125,135 @@ TEST_F(EnemyTest, TurretPushedOutsideTheWorldStaysThere)
    ASSERT_EQ(enemy_list, t);  // the turret was never removed
 }
 
-// ---- Turret droid ---------------------------------------------------------
+// ---- What the turret and the turret droid share -----------------------------
 
-TEST_F(EnemyTest, TurretDroidShotIsFastAndHard)
+// Both aim at the ship and fire along the exact bearing once their counter is
+// down; they differ in the shot's speed and damage, in the reload, and in
+// how they move: the turret stands still and turns two units a tick, the
+// droid runs at the ship and faces it at once.
+struct TurretKind {
+   const char* name;
+   int kind;
+   int shot_speed;      // the shot's velocity over the unit vector along the bearing
+   int damage;          // the shot's
+   int reload;          // what the counter is set to when it fires
+   int own_speed;       // its own velocity over the unit vector; 0 for one that stands
+   fixed off;           // its heading at the start, less the bearing
+   bool faces_at_once;  // takes the bearing as its heading, else turns toward it
+};
+void PrintTo(const TurretKind& k, std::ostream* os) { *os << k.name; }
+
+const TurretKind TURRET_KINDS[] = {
+   // Inside the band in which it fires, yet off the bearing: the shot is seen
+   // to take the bearing rather than the heading.
+   {"Turret", TURRET, 4, 2, 50, 0, 0x18000, false},
+   // Far off: the droid faces the ship from any heading.
+   {"TurretDroid", TURRET_DROID, 6, 5, 20, 2, fx(99), true},
+};
+
+class Turrets : public EnemyTest, public ::testing::WithParamInterface<TurretKind> {};
+
+TEST_P(Turrets, ShotIsAnEnemyBulletAtItsCentreAppendedAtTheTail)
 {
-   const fixed x = fx(250), y = fx(650) + 0x8000;
-   px = fx(1200);
-   py = fx(100);
-   ENEMY* t = place(TURRET_DROID, x, y, 0);
-   fixed b = bearing_from(x, y);
+   const TurretKind& k = GetParam();
+   // The ship is close: the shot is not pushed away as a new turret would be.
+   // The centre lies on fractions of a pixel on both axes, which the shot
+   // keeps.
+   const fixed tx = fx(300) + 0x4000, ty = fx(300) + 0x8000;
+   px = fx(340);
+   py = fx(330);
+   fixed b = bearing_from(tx, ty);
+   ENEMY* t = place(k.kind, tx, ty, b + k.off);
+   t->xs = fx(1);
+   ENEMY* other = place(DRONE, fx(1000), fx(1000));
    control_enemy(t);
-   ASSERT_NE(last_enemy, t);
+   ASSERT_EQ(other->after, last_enemy);
    ENEMY* shot = last_enemy;
+   EXPECT_EQ(shot->before, other);
    EXPECT_EQ(shot->kind, ENEMY_BULLET);
-   EXPECT_EQ(shot->damage, 5);
-   EXPECT_EQ(shot->x, x);
-   EXPECT_EQ(shot->y, y);
-   EXPECT_EQ(shot->xs, 6 * fixcos(b));
-   EXPECT_EQ(shot->ys, 6 * fixsin(b));
+   EXPECT_EQ(shot->damage, k.damage);
+   EXPECT_EQ(shot->x, tx);
+   EXPECT_EQ(shot->y, ty);
+   EXPECT_EQ(shot->xs, k.shot_speed * fixcos(b));  // the shooter's own velocity is not added
+   EXPECT_EQ(shot->ys, k.shot_speed * fixsin(b));
    EXPECT_EQ(shot->angle, b);
-   EXPECT_EQ(t->counter, 20);
-   // Still counting down: it runs on without firing.
-   t->counter = 7;
-   control_enemy(t);
-   EXPECT_EQ(last_enemy, shot);
-   EXPECT_EQ(t->counter, 7);
+   EXPECT_EQ(shot->counter, 0);
+   EXPECT_EQ(t->counter, k.reload);
 }
 
-TEST_F(EnemyTest, TurretDroidFiresEveryTwentyTicksOfThePass)
+TEST_P(Turrets, HoldFireWhileTheCounterIsAboveZero)
 {
+   const TurretKind& k = GetParam();
+   px = fx(900);
+   py = fx(100);
+   struct { int counter; bool fires; } cases[] = {
+      {1, false}, {7, false}, {49, false}, {0, true}, {-3, true}};
+   for (const auto& c : cases) {
+      fixed b = bearing_from(fx(200), fx(200));
+      ENEMY* t = place(k.kind, fx(200), fx(200), b + k.off);
+      t->counter = c.counter;
+      control_enemy(t);
+      // Within its band the turret does not turn; the droid faces the ship.
+      EXPECT_EQ(t->angle, k.faces_at_once ? b : b + k.off) << "counter " << c.counter;
+      EXPECT_EQ(t->counter, c.fires ? k.reload : c.counter);
+      EXPECT_EQ(last_enemy != t, c.fires) << "counter " << c.counter;
+      list_clear(enemy_list, last_enemy);
+   }
+}
+
+// On the bearing from the start, through two reloads of the play tick's pass.
+TEST_P(Turrets, FireOnceEveryReloadThroughThePass)
+{
+   const TurretKind& k = GetParam();
    px = fx(1000);
    py = fx(500);
-   ENEMY* t = place(TURRET_DROID, fx(300), fx(500), 0);
-   std::vector<int> fired;
-   for (int tick = 1; tick <= 41; ++tick) {
+   ENEMY* t = place(k.kind, fx(300), fx(500), 0);
+   std::vector<int> fired, reloaded;
+   for (int tick = 1; tick <= 2 * k.reload + 1; ++tick) {
       int shots = count_kind(ENEMY_BULLET);
       update_enemies();
       if (count_kind(ENEMY_BULLET) > shots)
          fired.push_back(tick);
+      if (t->counter == k.reload)
+         reloaded.push_back(tick);
    }
-   EXPECT_EQ(fired, (std::vector<int>{1, 21, 41}));
-   // Two pixels a tick straight at the ship: 40 moves so far.
-   EXPECT_EQ(t->x, fx(300) + 40 * fx(2));
+   const std::vector<int> every_reload{1, k.reload + 1, 2 * k.reload + 1};
+   EXPECT_EQ(fired, every_reload);
+   EXPECT_EQ(reloaded, every_reload);
+   EXPECT_EQ(count_kind(ENEMY_BULLET), 3);
+   // Its own speed straight at the ship, moved in every tick but the first.
+   EXPECT_EQ(t->x, fx(300) + 2 * k.reload * fx(k.own_speed));
 }
+
+INSTANTIATE_TEST_SUITE_P(Enemies, Turrets, ::testing::ValuesIn(TURRET_KINDS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class TurretBearing
+   : public EnemyTest,
+     public ::testing::WithParamInterface<std::tuple<TurretKind, BearingCase>> {};
+
+TEST_P(TurretBearing, ShootsAlongTheBearing)
+{
+   const TurretKind& k = std::get<0>(GetParam());
+   const BearingCase& c = std::get<1>(GetParam());
+   px = BX + c.dx;
+   py = BY + c.dy;
+   fixed b = bearing_from(BX, BY);
+   ENEMY* t = place(k.kind, BX, BY, b + k.off);
+   control_enemy(t);
+   EXPECT_EQ(t->angle, k.faces_at_once ? b : b + k.off);
+   EXPECT_EQ(t->xs, k.own_speed * fixcos(b));
+   EXPECT_EQ(t->ys, k.own_speed * fixsin(b));
+   ASSERT_NE(t->after, nullptr);
+   EXPECT_EQ(t->after->angle, b);
+   EXPECT_EQ(t->after->xs, k.shot_speed * fixcos(b));
+   EXPECT_EQ(t->after->ys, k.shot_speed * fixsin(b));
+}
+
+INSTANTIATE_TEST_SUITE_P(Enemies, TurretBearing,
+                         ::testing::Combine(::testing::ValuesIn(TURRET_KINDS),
+                                            ::testing::ValuesIn(BEARINGS)),
+                         [](const auto& info) {
+                            return std::string(std::get<0>(info.param).name) + "_" +
+                                   std::get<1>(info.param).name;
+                         });
