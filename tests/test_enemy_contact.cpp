@@ -12,6 +12,7 @@
 #include <allegro.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -189,16 +190,35 @@ TEST(RocketGame, LifeLossPlacesOneRocketAwayFromTheNewShipPosition)
 
 // ---- Rocket game ---------------------------------------------------------
 
-TEST(RocketGame, HitBringsTwoRocketsCountedDownInTheSamePass)
+// A hit in the rocket game brings two rockets at the tail. The pass goes on
+// to them, and counts their start delay down, only when the enemy hit was
+// not the last record.
+struct RocketHitCase {
+   const char* name;
+   bool hit_is_last;
+   unsigned seed;
+   int counter;  // the new rockets' start delay after the pass
+};
+
+void PrintTo(const RocketHitCase& c, std::ostream* os) { *os << c.name; }
+
+class RocketGameHit : public ::testing::TestWithParam<RocketHitCase> {};
+
+TEST_P(RocketGameHit, BringsTwoRocketsAtTheTail)
 {
+   const RocketHitCase& c = GetParam();
    gamemode = 1;
    ship_far_away();
+   ENEMY* other = nullptr;
+   if (c.hit_is_last)
+      other = place(DROID, itofix(100), itofix(100));
    place(DRONE, itofix(500), itofix(500));
-   ENEMY* other = place(DROID, itofix(100), itofix(100));
+   if (!c.hit_is_last)
+      other = place(DROID, itofix(100), itofix(100));
    new_bullet(itofix(500), itofix(500), 0, 0, 0);
-   srand(99);
+   srand(c.seed);
    update_enemies();
-   srand(99);
+   srand(c.seed);
    skip_draws(EXPLOSION_DRAWS);
    RocketDraws r1 = draw_rocket();
    RocketDraws r2 = draw_rocket();
@@ -206,28 +226,15 @@ TEST(RocketGame, HitBringsTwoRocketsCountedDownInTheSamePass)
    ASSERT_EQ(v.size(), 3u);
    EXPECT_EQ(v[0], other);
    EXPECT_EQ(other->counter, 99);
-   expect_rocket(v[1], r1, px, py, 99);
-   expect_rocket(v[2], r2, px, py, 99);
+   expect_rocket(v[1], r1, px, py, c.counter);
+   expect_rocket(v[2], r2, px, py, c.counter);
 }
 
-TEST(RocketGame, HitOnTheLastRecordLeavesItsRocketsForTheNextPass)
-{
-   gamemode = 1;
-   ship_far_away();
-   place(DROID, itofix(100), itofix(100));
-   place(DRONE, itofix(500), itofix(500));
-   new_bullet(itofix(500), itofix(500), 0, 0, 0);
-   srand(123);
-   update_enemies();
-   srand(123);
-   skip_draws(EXPLOSION_DRAWS);
-   RocketDraws r1 = draw_rocket();
-   RocketDraws r2 = draw_rocket();
-   std::vector<ENEMY*> v = enemies();
-   ASSERT_EQ(v.size(), 3u);
-   expect_rocket(v[1], r1, px, py, 100);
-   expect_rocket(v[2], r2, px, py, 100);
-}
+INSTANTIATE_TEST_SUITE_P(
+   Cases, RocketGameHit,
+   ::testing::Values(RocketHitCase{"BeforeAnotherRecordCountedDownInTheSamePass", false, 99, 99},
+                     RocketHitCase{"OnTheLastRecordLeftForTheNextPass", true, 123, 100}),
+   [](const ::testing::TestParamInfo<RocketHitCase>& info) { return std::string(info.param.name); });
 
 TEST(RocketGame, HitThatOnlyChipsAnAsteroidStillBringsRockets)
 {

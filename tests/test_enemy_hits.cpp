@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // ---- Bullets -------------------------------------------------------------
@@ -308,39 +309,54 @@ TEST(BulletGrid, ReachIsExactAcrossCellEdges)
    del_all_bullets();
 }
 
-TEST(BulletCollision, HitEnemyDoesNoDamageToTheShip)
-{
-   px = itofix(640);
-   py = itofix(512);
-   phealth = 40;
-   place(DRONE, itofix(640), itofix(512), 30);
-   new_bullet(itofix(640), itofix(512), 0, 0, 0);
-   update_enemies();
-   EXPECT_EQ(phealth, 40);
-   EXPECT_EQ(pscore, 5);
-   EXPECT_EQ(enemy_list, nullptr);
-   EXPECT_EQ(sparks().size(), static_cast<size_t>(EXPLOSION_SPARKS));  // the bullet's only
-}
+// An enemy on the ship and a bullet on the enemy: the hit comes first, and
+// only an enemy that outlives it goes on to touch the ship.
+struct ShipHitCase {
+   const char* name;
+   int kind;
+   fixed x;          // the enemy's, level with the ship at (640, 512)
+   int damage;
+   fixed bx, by;     // the bullet's
+   int score;
+   int health;       // the ship's after the pass, from 40
+   std::vector<std::pair<fixed, fixed>> explosions;  // in list order
+};
 
-TEST(BulletCollision, AsteroidThatSurvivesAHitStillTouchesTheShip)
+void PrintTo(const ShipHitCase& c, std::ostream* os) { *os << c.name; }
+
+class BulletHitOnTheShip : public ::testing::TestWithParam<ShipHitCase> {};
+
+TEST_P(BulletHitOnTheShip, OnlyAnEnemyThatOutlivesTheHitTouchesTheShip)
 {
+   const ShipHitCase& c = GetParam();
    px = itofix(640);
    py = itofix(512);
    phealth = 40;
-   place(ASTEROID, itofix(650), itofix(512), 10);
-   new_bullet(itofix(660), itofix(520), 0, 0, 0);
+   place(c.kind, c.x, itofix(512), c.damage);
+   new_bullet(c.bx, c.by, 0, 0, 0);
    update_enemies();
-   EXPECT_EQ(pscore, 12);
-   EXPECT_EQ(phealth, 30);
+   EXPECT_EQ(pscore, c.score);
+   EXPECT_EQ(phealth, c.health);
    EXPECT_EQ(plives, -1);
    EXPECT_EQ(enemy_list, nullptr);
    EXPECT_EQ(bullet_list, nullptr);
    ASSERT_TRUE(textdata[0].active);
-   EXPECT_STREQ(text[0], "12");
-   ASSERT_EQ(sparks().size(), 2u * EXPLOSION_SPARKS);
-   expect_explosion_at(0, itofix(660), itofix(520));               // the hit
-   expect_explosion_at(EXPLOSION_SPARKS, itofix(650), itofix(512));  // then the contact
+   EXPECT_EQ(text[0], std::to_string(c.score));
+   ASSERT_EQ(sparks().size(), c.explosions.size() * EXPLOSION_SPARKS);
+   for (size_t i = 0; i < c.explosions.size(); ++i)
+      expect_explosion_at(i * EXPLOSION_SPARKS, c.explosions[i].first, c.explosions[i].second);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+   Cases, BulletHitOnTheShip,
+   ::testing::Values(
+      // Destroyed by the hit: no damage, and the bullet's explosion only.
+      ShipHitCase{"HitDroneDoesNoDamage", DRONE, itofix(640), 30, itofix(640), itofix(512), 5, 40,
+                  {{itofix(640), itofix(512)}}},
+      // The hit's explosion at the bullet, then the contact's at the asteroid.
+      ShipHitCase{"AsteroidThatSurvivesStillTouches", ASTEROID, itofix(650), 10, itofix(660),
+                  itofix(520), 12, 30, {{itofix(660), itofix(520)}, {itofix(650), itofix(512)}}}),
+   [](const ::testing::TestParamInfo<ShipHitCase>& info) { return std::string(info.param.name); });
 
 struct SnakeHitCase {
    const char* name;
@@ -466,28 +482,44 @@ TEST(EnemyAsteroid, FragmentsMoveAtOnceWhenTheAsteroidWasNotLast)
    }
 }
 
-TEST(EnemyAsteroid, FragmentCanBeShotInTheTickOfTheBurst)
+// Two bullets on an asteroid with no hit points left: the first bursts it,
+// and the second goes to the first fragment only when the pass goes on past
+// the asteroid to the fragments at the tail.
+struct SecondBulletCase {
+   const char* name;
+   bool another_record;  // a drone after the asteroid
+   unsigned seed;
+   int score;
+   size_t bullets_left, enemies_left;
+};
+
+void PrintTo(const SecondBulletCase& c, std::ostream* os) { *os << c.name; }
+
+class AsteroidBurstSecondBullet : public ::testing::TestWithParam<SecondBulletCase> {};
+
+TEST_P(AsteroidBurstSecondBullet, TakenByAFragmentOnlyInTheSamePass)
 {
+   const SecondBulletCase& c = GetParam();
    ship_far_away();
    place(ASTEROID, itofix(400), itofix(300))->counter = 0;
-   place(DRONE, itofix(900), itofix(900));
+   if (c.another_record)
+      place(DRONE, itofix(900), itofix(900));
    new_bullet(itofix(400), itofix(300), 0, 0, 0);
-   new_bullet(itofix(400), itofix(300), 0, 0, 0);  // left for the first fragment
-   srand(5);
+   new_bullet(itofix(400), itofix(300), 0, 0, 0);
+   srand(c.seed);
    update_enemies();
-   EXPECT_EQ(pscore, score[ASTEROID] + score[FRAGMENT]);
-   EXPECT_EQ(bullet_list, nullptr);
-   EXPECT_EQ(enemies().size(), 1u + 7u);
+   EXPECT_EQ(pscore, c.score);
+   EXPECT_EQ(bullets().size(), c.bullets_left);
+   EXPECT_EQ(enemies().size(), c.enemies_left);
 }
 
-TEST(EnemyAsteroid, LastRecordBurstLeavesTheSecondBullet)
-{
-   ship_far_away();
-   place(ASTEROID, itofix(400), itofix(300))->counter = 0;
-   new_bullet(itofix(400), itofix(300), 0, 0, 0);
-   new_bullet(itofix(400), itofix(300), 0, 0, 0);
-   update_enemies();
-   EXPECT_EQ(pscore, score[ASTEROID]);
-   EXPECT_EQ(bullets().size(), 1u);
-   EXPECT_EQ(enemies().size(), 8u);
-}
+INSTANTIATE_TEST_SUITE_P(
+   Cases, AsteroidBurstSecondBullet,
+   ::testing::Values(
+      // The drone and seven fragments are left.
+      SecondBulletCase{"FragmentShotInTheTickOfTheBurst", true, 5, score[ASTEROID] + score[FRAGMENT],
+                       0, 1 + 7},
+      SecondBulletCase{"LastRecordBurstLeavesIt", false, 1, score[ASTEROID], 1, 8}),
+   [](const ::testing::TestParamInfo<SecondBulletCase>& info) {
+      return std::string(info.param.name);
+   });
