@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -77,27 +78,38 @@ TEST(ScoreFiles, EachFileFeedsItsOwnMode)
    EXPECT_EQ(bestrocketscore, 9);
 }
 
-TEST(ScoreFiles, NormalGameOverWritesOnlyHighscore)
+// A game over writes the best of its own mode only, to that mode's file.
+struct GameOverCase {
+   const char* name;
+   int mode;
+   int best, rocket_best;
+   const char* file;
+   std::string bytes;
+};
+
+static void PrintTo(const GameOverCase& c, std::ostream* os) { *os << c.name; }
+
+class ScoreFileGameOver : public ::testing::TestWithParam<GameOverCase> {};
+
+TEST_P(ScoreFileGameOver, WritesOnlyItsModesFile)
 {
+   const GameOverCase& c = GetParam();
    enter_temp_dir();
-   gamemode = 0;
-   bestscore = 1234;
-   bestrocketscore = 55;
+   gamemode = c.mode;
+   bestscore = c.best;
+   bestrocketscore = c.rocket_best;
    save_highscore();
-   EXPECT_EQ(read_file("highscore"), std::string("\x00\x00\x04\xD2", 4));
-   EXPECT_EQ(entries("."), std::set<std::string>{"highscore"});
+   EXPECT_EQ(read_file(c.file), c.bytes);
+   EXPECT_EQ(entries("."), std::set<std::string>{c.file});
 }
 
-TEST(ScoreFiles, RocketGameOverWritesOnlyRocketscore)
-{
-   enter_temp_dir();
-   gamemode = 1;
-   bestscore = 1234;
-   bestrocketscore = -2;
-   save_highscore();
-   EXPECT_EQ(read_file("rocketscore"), std::string("\xFF\xFF\xFF\xFE", 4));
-   EXPECT_NE(access("highscore", F_OK), 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+   Modes, ScoreFileGameOver,
+   ::testing::Values(GameOverCase{"NormalGameWritesHighscore", 0, 1234, 55, "highscore",
+                                  std::string("\x00\x00\x04\xD2", 4)},
+                     GameOverCase{"RocketGameWritesRocketscore", 1, 1234, -2, "rocketscore",
+                                  std::string("\xFF\xFF\xFF\xFE", 4)}),
+   [](const ::testing::TestParamInfo<GameOverCase>& info) { return std::string(info.param.name); });
 
 TEST(ScoreFiles, LongerFileIsReplacedByExactlyFourBytes)
 {
