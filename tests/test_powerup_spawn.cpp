@@ -206,18 +206,6 @@ protected:
    }
 };
 
-TEST_F(PowerupSchedule, NoDrawAndNoSpawnWithinEightyTicks)
-{
-   powerup_count = 0;
-   std::vector<int> d = draws_after(5, 1);
-   srand(5);
-   for (int t = 1; t <= 80; ++t)
-      play_tick();
-   EXPECT_EQ(powerup_count, 80);
-   EXPECT_EQ(powerups(), 0);
-   EXPECT_EQ(rand(), d[0]);  // nothing drawn at all
-}
-
 TEST_F(PowerupSchedule, FromTheEightyFirstTickOneDrawATickSpawnsOnZero)
 {
    unsigned miss = seed_where([] { return rand() % 10 != 0; });
@@ -276,19 +264,6 @@ TEST_F(PowerupSchedule, ScoreOfTheMomentChoosesTheKind)
    EXPECT_EQ(powerup_list->life, 150);
 }
 
-TEST_F(PowerupSchedule, RocketGameSpawnsNoneAndDrawsNothingForThem)
-{
-   gamemode = 1;
-   powerup_count = 1000;
-   std::vector<int> d = draws_after(11, 1);
-   srand(11);
-   for (int t = 0; t < 30; ++t)
-      play_tick();
-   EXPECT_EQ(powerups(), 0);
-   EXPECT_EQ(powerup_count, 1030);  // still counted
-   EXPECT_EQ(rand(), d[0]);
-}
-
 TEST_F(PowerupSchedule, RocketGameStillUpdatesTheOnesLeft)
 {
    gamemode = 1;
@@ -304,6 +279,41 @@ TEST_F(PowerupSchedule, RocketGameStillUpdatesTheOnesLeft)
       play_tick();
    EXPECT_EQ(powerups(), 0);
 }
+
+// Ticks in which the schedule draws nothing and makes nothing, though it
+// counts on: the eighty after a spawn (or the game's start), and every tick
+// of a rocket game.
+struct QuietCase {
+   const char* name;
+   int mode;
+   int count;  // the schedule's count at the start
+   int ticks;
+   unsigned seed;
+   friend void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PowerupScheduleQuiet : public PowerupSchedule,
+                             public testing::WithParamInterface<QuietCase> {};
+
+TEST_P(PowerupScheduleQuiet, NoDrawAndNoSpawn)
+{
+   const QuietCase& c = GetParam();
+   gamemode = c.mode;
+   powerup_count = c.count;
+   std::vector<int> d = draws_after(c.seed, 1);
+   srand(c.seed);
+   for (int t = 1; t <= c.ticks; ++t)
+      play_tick();
+   EXPECT_EQ(powerup_count, c.count + c.ticks);  // still counted
+   EXPECT_EQ(powerups(), 0);
+   EXPECT_EQ(rand(), d[0]);  // nothing drawn at all
+}
+
+INSTANTIATE_TEST_SUITE_P(
+   Ticks, PowerupScheduleQuiet,
+   testing::Values(QuietCase{"WithinEightyTicks", 0, 0, 80, 5},
+                   QuietCase{"RocketGame", 1, 1000, 30, 11}),
+   [](const testing::TestParamInfo<QuietCase>& i) { return std::string(i.param.name); });
 
 // ---- Game starts, life loss and the nuke in a rocket game -------------------------
 
