@@ -129,12 +129,7 @@ TEST(EnemyLifeLoss, ResetsTheShipAndClearsTheEnemiesWithoutPoints)
    EXPECT_EQ(spawncount, -100);
    EXPECT_EQ(pscore, 40);
    EXPECT_FALSE(textdata[0].active);
-   EXPECT_EQ(px, itofix(640));
-   EXPECT_EQ(py, itofix(512));
-   EXPECT_EQ(pxs, 0);
-   EXPECT_EQ(pys, 0);
-   EXPECT_EQ(pangle, 0);
-   EXPECT_EQ(pthrust, 0);
+   expect_ship_at_its_start();
    EXPECT_EQ(enemy_list, nullptr);
    EXPECT_EQ(last_enemy, nullptr);
    // the bullets are left alone
