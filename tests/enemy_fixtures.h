@@ -19,6 +19,9 @@ constexpr int EXPLOSION_DRAWS = 2 * EXPLOSION_SPARKS;
 
 inline fixed fx(double v) { return ftofix(v); }
 
+// One pixel a tick.
+constexpr fixed ONE = 1 << 16;
+
 inline std::vector<ENEMY*> enemies() { return records(enemy_list); }
 
 // Head and tail agree with the links both ways.
@@ -44,6 +47,25 @@ inline ENEMY* place(int kind, fixed x, fixed y, int damage = 0, fixed xs = 0, fi
    last_enemy->x = x;
    last_enemy->y = y;
    return last_enemy;
+}
+
+// A countdown that outlasts the passes of a test: no turret or turret droid
+// fires, no rocket homes in and no snake segment steps (an asteroid's count is
+// its hit points, which only a hit takes).
+inline void hold_still(ENEMY* e)
+{
+   if (e->kind != ASTEROID)
+      e->counter = 3;
+}
+
+// Puts an enemy back at (x, y) without velocity after a pass in which its
+// behaviour may have set it moving (a drone, a droid or a turret droid).
+inline void back_to_rest(ENEMY* e, fixed x, fixed y)
+{
+   e->x = x;
+   e->y = y;
+   e->xs = 0;
+   e->ys = 0;
 }
 
 // Far enough away that nothing in the world touches the ship or is pushed
@@ -111,4 +133,19 @@ inline void expect_rocket(const ENEMY* e, const RocketDraws& r, fixed shipx, fix
    EXPECT_EQ(e->angle, itofix(r.heading));
    EXPECT_EQ(e->damage, 50);
    EXPECT_EQ(e->counter, counter);
+}
+
+// A seed whose rocket, drawn after `skipped` other draws, lands less than
+// 100 pixels across from the ship's start but not on its column.
+inline unsigned seed_for_rocket_near_start(int skipped)
+{
+   for (unsigned seed = 1; seed < 100000; ++seed) {
+      srand(seed);
+      skip_draws(skipped);
+      RocketDraws r = draw_rocket();
+      if (r.x != 640 && std::abs(r.x - 640) < 100 && std::abs(r.y - 512) >= 100)
+         return seed;
+   }
+   ADD_FAILURE() << "no seed found";
+   return 1;
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 
 // Kept apart from the enemy list tests' helpers, which have functions of the
@@ -42,6 +43,33 @@ inline ENEMY* place(int kind, fixed x, fixed y, fixed angle = 0, int damage = 10
 }
 
 inline std::vector<ENEMY*> enemies() { return records(enemy_list); }
+
+// The bearing from (x, y) toward the ship, as the game takes it.
+inline fixed bearing_from(fixed x, fixed y) { return fixatan2(py - y, px - x); }
+
+// Where the ship lies from an enemy, for the kinds that take the bearing.
+struct BearingCase {
+   const char* name;
+   fixed dx, dy;  // ship minus enemy
+};
+inline void PrintTo(const BearingCase& c, std::ostream* os) { *os << c.name; }
+
+// Mirrored and swapped offsets give different bearings, so a swapped
+// argument order or a reversed difference cannot pass.
+inline const BearingCase BEARINGS[] = {
+   {"RightAndBelow", fx(100), fx(30)},
+   {"BelowAndRight", fx(30), fx(100)},
+   {"LeftAndAbove", -fx(37) - 0x8000, -fx(12) - 0x2000},
+   {"StraightUp", 0, -fx(80)},
+   {"StraightLeft", -fx(200), 0},
+   {"QuarterPixelBelow", fx(300), 0x4000},
+   {"UpAndRight", fx(64), -fx(320)},
+};
+
+// The enemy sits on fractions of a pixel so that rounding to whole pixels
+// before the bearing would show.
+constexpr fixed BX = fx(500) + 0x4000;   // 500.25
+constexpr fixed BY = fx(400) + 0xC000;   // 400.75
 
 // The first n numbers that rand() gives after srand(seed).
 inline std::vector<int> draws(unsigned seed, int n)

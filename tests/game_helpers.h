@@ -1,15 +1,17 @@
-// Small helpers shared by the menu, play, ship, weapon and bullet tests:
-// inputs written straight into the library's key and joystick state, and
-// views of the game's lists and floating texts.
+// Small helpers shared by the menu, play, ship, weapon, bullet and enemy
+// tests: inputs written straight into the library's key and joystick state,
+// views of the game's lists and floating texts, and the ship at its start.
 #pragma once
 
 #include "bullet.h"
+#include "player.h"
 #include "sparks.h"
 #include "texts.h"
 
 #include <allegro.h>
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -105,3 +107,15 @@ inline int differing_pixels(BITMAP* a, BITMAP* b, int x0, int y0, int x1, int y1
 
 // 16.16 from a whole number of either sign without shifting a negative value.
 inline constexpr fixed fx(int whole) { return static_cast<fixed>(static_cast<uint32_t>(whole) << 16); }
+
+// The ship where a new game or a lost life puts it: at the world's centre,
+// still, facing +x, without thrust.
+inline void expect_ship_at_its_start()
+{
+   EXPECT_EQ(px, itofix(640));
+   EXPECT_EQ(py, itofix(512));
+   EXPECT_EQ(pxs, 0);
+   EXPECT_EQ(pys, 0);
+   EXPECT_EQ(pangle, 0);
+   EXPECT_EQ(pthrust, 0);
+}

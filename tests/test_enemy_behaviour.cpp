@@ -1,21 +1,17 @@
 // What each enemy kind does in its behaviour step: the bearing toward the
-// ship, chasing, turning and firing, the bullets leaving the world, the
-// rocket's homing with its exhaust, the spinners and the snake's crawl.
+// ship, the drone's chase, the spinners, the bullets leaving the world, and
+// the rocket's homing with its exhaust.
 #include "enemy_support.h"
 #include "game_state.h"
 #include "texts.h"
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
 
 namespace {
-
-// The bearing from (x, y) toward the ship, as the game takes it.
-fixed bearing_from(fixed x, fixed y) { return fixatan2(py - y, px - x); }
 
 // Floor of a / 2 and the rocket's drag, both toward minus infinity.
 int64_t floor_half(int64_t a) { return a >= 0 ? a / 2 : -((-a + 1) / 2); }
@@ -23,30 +19,11 @@ int64_t drag(int64_t v) { return (v * 62259) >> 16; }
 
 fixed jitter_of(int r) { return ftofix(r % 40 / 10.0 - 2.0); }
 
-int count_kind(int kind)
-{
-   int n = 0;
-   for (ENEMY* e : enemies())
-      n += e->kind == kind;
-   return n;
-}
-
 }  // namespace
 
 // ---- The bearing ----------------------------------------------------------
 
-struct BearingCase {
-   const char* name;
-   fixed dx, dy;  // ship minus enemy
-};
-void PrintTo(const BearingCase& c, std::ostream* os) { *os << c.name; }
-
 class Bearing : public EnemyTest, public ::testing::WithParamInterface<BearingCase> {};
-
-// The enemy sits on fractions of a pixel so that rounding to whole pixels
-// before the bearing would show.
-constexpr fixed BX = fx(500) + 0x4000;   // 500.25
-constexpr fixed BY = fx(400) + 0xC000;   // 400.75
 
 TEST_P(Bearing, DroidRunsStraightAtTheShipAndSpinsApart)
 {
@@ -60,20 +37,6 @@ TEST_P(Bearing, DroidRunsStraightAtTheShipAndSpinsApart)
    EXPECT_EQ(e->angle, fx(32));
 }
 
-TEST_P(Bearing, TurretDroidFacesTheShipAndFiresAlongTheBearing)
-{
-   px = BX + GetParam().dx;
-   py = BY + GetParam().dy;
-   ENEMY* e = place(TURRET_DROID, BX, BY, fx(99));
-   fixed b = bearing_from(BX, BY);
-   control_enemy(e);
-   EXPECT_EQ(e->angle, b);
-   EXPECT_EQ(e->xs, 2 * fixcos(b));
-   EXPECT_EQ(e->ys, 2 * fixsin(b));
-   ASSERT_NE(e->after, nullptr);
-   EXPECT_EQ(e->after->angle, b);
-}
-
 TEST_P(Bearing, RocketTakesTheBearingAsItsHeading)
 {
    px = BX + GetParam().dx;
@@ -83,31 +46,9 @@ TEST_P(Bearing, RocketTakesTheBearingAsItsHeading)
    EXPECT_EQ(e->angle, bearing_from(BX, BY));
 }
 
-TEST_P(Bearing, AlignedTurretShootsAlongTheBearing)
-{
-   px = BX + GetParam().dx;
-   py = BY + GetParam().dy;
-   fixed b = bearing_from(BX, BY);
-   ENEMY* e = place(TURRET, BX, BY, b);
-   control_enemy(e);
-   ASSERT_NE(e->after, nullptr);
-   EXPECT_EQ(e->after->angle, b);
-   EXPECT_EQ(e->after->xs, 4 * fixcos(b));
-   EXPECT_EQ(e->after->ys, 4 * fixsin(b));
-}
-
-// Mirrored and swapped offsets give different bearings, so a swapped
-// argument order or a reversed difference cannot pass.
-INSTANTIATE_TEST_SUITE_P(
-   Enemies, Bearing,
-   ::testing::Values(BearingCase{"RightAndBelow", fx(100), fx(30)},
-                     BearingCase{"BelowAndRight", fx(30), fx(100)},
-                     BearingCase{"LeftAndAbove", -fx(37) - 0x8000, -fx(12) - 0x2000},
-                     BearingCase{"StraightUp", 0, -fx(80)},
-                     BearingCase{"StraightLeft", -fx(200), 0},
-                     BearingCase{"QuarterPixelBelow", fx(300), 0x4000},
-                     BearingCase{"UpAndRight", fx(64), -fx(320)}),
-   [](const auto& info) { return std::string(info.param.name); });
+// The turret and the turret droid fire along the same bearings: TurretBearing.
+INSTANTIATE_TEST_SUITE_P(Enemies, Bearing, ::testing::ValuesIn(BEARINGS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnemyTest, EveryKindCopesWithTheShipOnItsCentre)
 {
@@ -270,168 +211,6 @@ TEST_F(EnemyTest, AsteroidHeadingWrapsThroughTheWholeUpdate)
    EXPECT_EQ(a->counter, 20);  // hit points are not counted down
 }
 
-// ---- Turret ---------------------------------------------------------------
-
-TEST_F(EnemyTest, TurretTurnsTheLongWayAndFiresInTheTick128)
-{
-   const fixed tx = fx(600), ty = fx(600);
-   px = tx + fx(64);
-   py = ty - fx(320);
-   ASSERT_EQ(bearing_from(tx, ty), -fx(56));
-   ENEMY* t = place(TURRET, tx, ty, fx(200));
-   for (int tick = 1; tick <= 127; ++tick) {
-      t->xs = fx(3);  // whatever it had, the turret stands still
-      t->ys = -fx(1);
-      control_enemy(t);
-      ASSERT_EQ(t->angle, fx(200) - fx(2 * tick)) << "tick " << tick;
-      ASSERT_EQ(t->xs, 0);
-      ASSERT_EQ(t->ys, 0);
-      ASSERT_EQ(last_enemy, t) << "fired while turning, tick " << tick;
-   }
-   EXPECT_EQ(t->angle, -fx(54));
-   control_enemy(t);
-   EXPECT_EQ(t->angle, -fx(54));  // no turn in the tick it fires
-   ASSERT_NE(last_enemy, t);
-   EXPECT_EQ(last_enemy->kind, ENEMY_BULLET);
-   EXPECT_EQ(t->counter, 50);
-}
-
-struct BandCase {
-   const char* name;
-   fixed d;       // bearing minus heading
-   bool fires;
-   fixed turn;    // heading change when it does not fire
-};
-void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
-
-class TurretBand : public EnemyTest, public ::testing::WithParamInterface<BandCase> {};
-
-TEST_P(TurretBand, FiresOnlyWithinTwoUnitsBoundsIncluded)
-{
-   const BandCase& c = GetParam();
-   const fixed tx = fx(400), ty = fx(500);
-   px = fx(900);
-   py = fx(700);
-   fixed b = bearing_from(tx, ty);
-   ENEMY* t = place(TURRET, tx, ty, b - c.d);
-   control_enemy(t);
-   if (c.fires) {
-      EXPECT_EQ(t->angle, b - c.d);
-      EXPECT_EQ(t->counter, 50);
-      ASSERT_NE(last_enemy, t);
-      EXPECT_EQ(last_enemy->angle, b);  // the exact bearing, not the heading
-   }
-   else {
-      EXPECT_EQ(t->angle, b - c.d + c.turn);
-      EXPECT_EQ(t->counter, 0);
-      EXPECT_EQ(last_enemy, t);
-   }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-   Enemies, TurretBand,
-   ::testing::Values(BandCase{"Straight", 0, true, 0},
-                     BandCase{"TwoAhead", fx(2), true, 0},
-                     BandCase{"JustPastTwoAhead", fx(2) + TINY, false, fx(2)},
-                     BandCase{"TwoBehind", -fx(2), true, 0},
-                     BandCase{"JustPastTwoBehind", -fx(2) - TINY, false, -fx(2)},
-                     BandCase{"OneAndAHalfOff", 0x18000, true, 0},
-                     BandCase{"FarAhead", fx(100), false, fx(2)}),
-   [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(EnemyTest, TurretSwingsTheLongWayWhenTheShipCrossesItsRow)
-{
-   // Ship to the left and a hair above: bearing -128.0; the heading 120.0
-   // is 8 units away the short way, yet the difference says turn down.
-   const fixed tx = fx(600), ty = fx(500);
-   px = tx - fx(1000);
-   py = ty - fx(1);
-   ASSERT_EQ(bearing_from(tx, ty), -fx(128));
-   ENEMY* t = place(TURRET, tx, ty, fx(120));
-   control_enemy(t);
-   EXPECT_EQ(t->angle, fx(118));
-   // A hair below instead: the bearing is near +128.0 and it turns up.
-   py = ty + fx(1);
-   ASSERT_GT(bearing_from(tx, ty), fx(122));
-   control_enemy(t);
-   EXPECT_EQ(t->angle, fx(120));
-   EXPECT_EQ(last_enemy, t);
-}
-
-TEST_F(EnemyTest, TurretShotIsAnEnemyBulletAtItsCentreAppendedAtTheTail)
-{
-   // The ship is close: the shot is not pushed away as a turret would be.
-   const fixed tx = fx(300) + 0x4000, ty = fx(300);
-   px = fx(340);
-   py = fx(330);
-   fixed b = bearing_from(tx, ty);
-   ENEMY* t = place(TURRET, tx, ty, b + 0x18000);
-   t->xs = fx(1);
-   ENEMY* other = place(DRONE, fx(1000), fx(1000));
-   control_enemy(t);
-   ASSERT_EQ(other->after, last_enemy);
-   ENEMY* shot = last_enemy;
-   EXPECT_EQ(shot->before, other);
-   EXPECT_EQ(shot->kind, ENEMY_BULLET);
-   EXPECT_EQ(shot->damage, 2);
-   EXPECT_EQ(shot->x, tx);
-   EXPECT_EQ(shot->y, ty);
-   EXPECT_EQ(shot->xs, 4 * fixcos(b));  // the turret's own velocity is not added
-   EXPECT_EQ(shot->ys, 4 * fixsin(b));
-   EXPECT_EQ(shot->angle, b);
-   EXPECT_EQ(shot->counter, 0);
-   EXPECT_EQ(t->counter, 50);
-}
-
-TEST_F(EnemyTest, TurretHoldsFireWhileItsCounterIsAboveZero)
-{
-   px = fx(900);
-   py = fx(100);
-   struct { int counter; bool fires; } cases[] = {{1, false}, {49, false}, {0, true}, {-3, true}};
-   for (const auto& c : cases) {
-      fixed b = bearing_from(fx(200), fx(200));
-      ENEMY* t = place(TURRET, fx(200), fx(200), b + fx(1));
-      t->counter = c.counter;
-      control_enemy(t);
-      EXPECT_EQ(t->angle, b + fx(1)) << "counter " << c.counter;  // aligned: no turn
-      EXPECT_EQ(t->counter, c.fires ? 50 : c.counter);
-      EXPECT_EQ(last_enemy != t, c.fires) << "counter " << c.counter;
-      list_clear(enemy_list, last_enemy);
-   }
-}
-
-TEST_F(EnemyTest, AlignedTurretFiresOnceEveryFiftyTicksOfThePass)
-{
-   px = fx(1000);
-   py = fx(500);
-   ENEMY* t = place(TURRET, fx(300), fx(500), 0);
-   std::vector<int> fired;
-   for (int tick = 1; tick <= 101; ++tick) {
-      update_enemies();
-      if (t->counter == 50)
-         fired.push_back(tick);
-   }
-   EXPECT_EQ(fired, (std::vector<int>{1, 51, 101}));
-   EXPECT_EQ(count_kind(ENEMY_BULLET), 3);
-}
-
-TEST_F(EnemyTest, TurretPushedOutsideTheWorldStaysThere)
-{
-   px = fx(48);
-   py = fx(500);
-   new_enemy(fx(10), fx(500), 0, 0, 0, TURRET, 10);
-   ENEMY* t = last_enemy;
-   ASSERT_EQ(t->x, -fx(52));
-   for (int tick = 0; tick < 30; ++tick) {
-      update_enemies();
-      ASSERT_EQ(t->x, -fx(52)) << "tick " << tick;
-      ASSERT_EQ(t->y, fx(500));
-      ASSERT_EQ(t->xs, 0);
-      ASSERT_EQ(t->ys, 0);
-   }
-   ASSERT_EQ(enemy_list, t);  // the turret was never removed
-}
-
 // ---- Enemy bullet ---------------------------------------------------------
 
 struct EdgeCase {
@@ -501,50 +280,6 @@ TEST_F(EnemyTest, BulletIsRemovedInTheTickItCrossesTheEdge)
    EXPECT_EQ(enemies(), (std::vector<ENEMY*>{drone}));
    EXPECT_EQ(spark_list, nullptr);
    EXPECT_EQ(pscore, 0);
-}
-
-// ---- Turret droid ---------------------------------------------------------
-
-TEST_F(EnemyTest, TurretDroidShotIsFastAndHard)
-{
-   const fixed x = fx(250), y = fx(650) + 0x8000;
-   px = fx(1200);
-   py = fx(100);
-   ENEMY* t = place(TURRET_DROID, x, y, 0);
-   fixed b = bearing_from(x, y);
-   control_enemy(t);
-   ASSERT_NE(last_enemy, t);
-   ENEMY* shot = last_enemy;
-   EXPECT_EQ(shot->kind, ENEMY_BULLET);
-   EXPECT_EQ(shot->damage, 5);
-   EXPECT_EQ(shot->x, x);
-   EXPECT_EQ(shot->y, y);
-   EXPECT_EQ(shot->xs, 6 * fixcos(b));
-   EXPECT_EQ(shot->ys, 6 * fixsin(b));
-   EXPECT_EQ(shot->angle, b);
-   EXPECT_EQ(t->counter, 20);
-   // Still counting down: it runs on without firing.
-   t->counter = 7;
-   control_enemy(t);
-   EXPECT_EQ(last_enemy, shot);
-   EXPECT_EQ(t->counter, 7);
-}
-
-TEST_F(EnemyTest, TurretDroidFiresEveryTwentyTicksOfThePass)
-{
-   px = fx(1000);
-   py = fx(500);
-   ENEMY* t = place(TURRET_DROID, fx(300), fx(500), 0);
-   std::vector<int> fired;
-   for (int tick = 1; tick <= 41; ++tick) {
-      int shots = count_kind(ENEMY_BULLET);
-      update_enemies();
-      if (count_kind(ENEMY_BULLET) > shots)
-         fired.push_back(tick);
-   }
-   EXPECT_EQ(fired, (std::vector<int>{1, 21, 41}));
-   // Two pixels a tick straight at the ship: 40 moves so far.
-   EXPECT_EQ(t->x, fx(300) + 40 * fx(2));
 }
 
 // ---- Rocket ---------------------------------------------------------------
@@ -665,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EnemyTest, RocketCreatedInTheRocketGameStartsHomingInItsHundredthUpdate)
 {
-   gamemode = 1;
+   gamemode = ROCKET_GAME;
    px = fx(1200);
    py = fx(900);
    new_enemy(fx(200), fx(200), 0, 0, fx(20), ROCKET, 50);
@@ -681,231 +416,4 @@ TEST_F(EnemyTest, RocketCreatedInTheRocketGameStartsHomingInItsHundredthUpdate)
    EXPECT_EQ(r->counter, 0);
    EXPECT_EQ(r->angle, bearing_from(r->x, r->y));
    EXPECT_EQ(sparks().size(), 5u);
-}
-
-// ---- Snake head -----------------------------------------------------------
-
-// Seeds for the head's chance draws.
-bool keeps_heading() { return rand() % 5 != 0 && rand() % 10 != 0; }
-bool turns_to_ship() { return rand() % 5 == 0; }
-
-struct HeadCase {
-   const char* name;
-   fixed x, y;
-   fixed start;
-   fixed heading;
-   bool edge;  // an edge rule: no draws
-};
-void PrintTo(const HeadCase& c, std::ostream* os) { *os << c.name; }
-
-class SnakeHeadRules : public EnemyTest, public ::testing::WithParamInterface<HeadCase> {};
-
-fixed step_x(fixed heading) { return heading == EAST ? fx(8) : heading == WEST ? -fx(8) : 0; }
-fixed step_y(fixed heading) { return heading == SOUTH ? fx(8) : heading == NORTH ? -fx(8) : 0; }
-
-TEST_P(SnakeHeadRules, EdgesFirstThenTheChanceDraws)
-{
-   const HeadCase& c = GetParam();
-   px = fx(640);
-   py = fx(512);
-   unsigned seed = seed_where(keeps_heading);
-   ASSERT_NE(seed, 0u);
-   ENEMY* h = place(SNAKE_HEAD, c.x, c.y, c.start);
-   srand(seed);
-   control_enemy(h);
-   EXPECT_EQ(draws_used(seed), c.edge ? 0 : 2);
-   EXPECT_EQ(h->angle, c.heading);
-   EXPECT_EQ(h->x, c.x + step_x(c.heading));
-   EXPECT_EQ(h->y, c.y + step_y(c.heading));
-   EXPECT_EQ(h->counter, 6);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-   Enemies, SnakeHeadRules,
-   ::testing::Values(
-      HeadCase{"LeftOf24", fx(16), fx(500), NORTH, EAST, true},
-      HeadCase{"JustLeftOf24", fx(24) - TINY, fx(500), NORTH, EAST, true},
-      HeadCase{"On24GoesOn", fx(24), fx(500), NORTH, NORTH, false},
-      HeadCase{"OutsideLeft", -fx(40), fx(500), SOUTH, EAST, true},
-      HeadCase{"JustRightOf1256", fx(1256) + TINY, fx(500), EAST, WEST, true},
-      HeadCase{"On1256GoesOn", fx(1256), fx(500), EAST, EAST, false},
-      HeadCase{"JustAbove24", fx(700), fx(24) - TINY, EAST, SOUTH, true},
-      HeadCase{"On24DownGoesOn", fx(700), fx(24), WEST, WEST, false},
-      HeadCase{"JustBelow1000", fx(700), fx(1000) + TINY, EAST, NORTH, true},
-      HeadCase{"On1000GoesOn", fx(700), fx(1000), SOUTH, SOUTH, false},
-      HeadCase{"LeftBeatsBottom", fx(16), fx(1010), WEST, EAST, true},
-      HeadCase{"RightBeatsTop", fx(1260), fx(10), EAST, WEST, true},
-      HeadCase{"TopBeatsBottomRule", fx(700), fx(8), NORTH, SOUTH, true}),
-   [](const auto& info) { return std::string(info.param.name); });
-
-struct ShipRuleCase {
-   const char* name;
-   fixed dx, dy;  // ship minus head
-   fixed heading;
-};
-void PrintTo(const ShipRuleCase& c, std::ostream* os) { *os << c.name; }
-
-class SnakeTowardShip : public EnemyTest, public ::testing::WithParamInterface<ShipRuleCase> {};
-
-TEST_P(SnakeTowardShip, DeadZoneOfFourPixels)
-{
-   const ShipRuleCase& c = GetParam();
-   const fixed x = fx(600), y = fx(504);
-   px = x + c.dx;
-   py = y + c.dy;
-   unsigned seed = seed_where(turns_to_ship);
-   ASSERT_NE(seed, 0u);
-   ENEMY* h = place(SNAKE_HEAD, x, y, fx(128) == c.heading ? EAST : WEST);
-   fixed start = h->angle;
-   srand(seed);
-   control_enemy(h);
-   EXPECT_EQ(draws_used(seed), 1);
-   EXPECT_EQ(h->angle, c.heading) << "from " << (start >> 16);
-   EXPECT_EQ(h->x, x + step_x(c.heading));
-   EXPECT_EQ(h->y, y + step_y(c.heading));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-   Enemies, SnakeTowardShip,
-   ::testing::Values(ShipRuleCase{"LeftPastTheZone", -fx(4) - TINY, 0, WEST},
-                     ShipRuleCase{"LeftOnTheZone", -fx(4), 0, SOUTH},
-                     ShipRuleCase{"LeftBeatsUp", -fx(50), -fx(50), WEST},
-                     ShipRuleCase{"UpPastTheZone", 0, -fx(4) - TINY, NORTH},
-                     ShipRuleCase{"UpBeatsRight", fx(100), -fx(100), NORTH},
-                     ShipRuleCase{"RightPastTheZone", fx(4) + TINY, -fx(4), EAST},
-                     ShipRuleCase{"RightOnTheZone", fx(4), -fx(4), SOUTH},
-                     ShipRuleCase{"WithinTheZone", fx(3), fx(3), SOUTH},
-                     ShipRuleCase{"OnTheHead", 0, 0, SOUTH},
-                     ShipRuleCase{"StraightBelow", 0, fx(100), SOUTH},
-                     ShipRuleCase{"BelowRight", fx(100), fx(100), EAST}),
-   [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(EnemyTest, SnakeHeadTakesARandomQuarterWithTheThirdDraw)
-{
-   px = fx(640);
-   py = fx(512);
-   for (int k = 0; k < 4; ++k) {
-      unsigned seed =
-         seed_where([k] { return rand() % 5 != 0 && rand() % 10 == 0 && rand() % 4 == k; });
-      ASSERT_NE(seed, 0u);
-      // Start facing the opposite way of the pick, unless the pick repeats.
-      ENEMY* h = place(SNAKE_HEAD, fx(300), fx(300), fx(64 * ((k + 2) % 4)));
-      srand(seed);
-      control_enemy(h);
-      EXPECT_EQ(draws_used(seed), 3) << "quarter " << k;
-      EXPECT_EQ(h->angle, fx(64 * k));
-      EXPECT_EQ(h->x, fx(300) + step_x(fx(64 * k)));
-      EXPECT_EQ(h->y, fx(300) + step_y(fx(64 * k)));
-      list_clear(enemy_list, last_enemy);
-   }
-}
-
-TEST_F(EnemyTest, SnakeSegmentsWaitForTheirCounter)
-{
-   px = fx(640);
-   py = fx(512);
-   new_enemy(fx(308), fx(300), 0, 0, 0, SNAKE_BODY, 5);
-   ENEMY* body = last_enemy;
-   ENEMY* head = place(SNAKE_HEAD, fx(300), fx(300), WEST);
-   head->counter = 3;
-   body->counter = 3;
-   srand(5);
-   control_enemy(body);
-   control_enemy(head);
-   EXPECT_EQ(draws_used(5), 0);
-   EXPECT_EQ(head->x, fx(300));
-   EXPECT_EQ(body->x, fx(308));
-   EXPECT_EQ(head->angle, WEST);
-   EXPECT_EQ(body->angle, 0);
-   EXPECT_EQ(head->counter, 3);
-   EXPECT_EQ(body->counter, 3);
-}
-
-TEST_F(EnemyTest, SnakeBodyTakesThePlaceOfTheSegmentAhead)
-{
-   px = fx(640);
-   py = fx(512);
-   new_enemy(fx(392), fx(300), 0, 0, 0, SNAKE_BODY, 5);
-   ENEMY* body = last_enemy;
-   ENEMY* head = place(SNAKE_HEAD, fx(400), fx(300) + 0x8000, SOUTH);
-   head->counter = 4;  // the head's own timer does not matter to the body
-   control_enemy(body);
-   EXPECT_EQ(body->x, fx(400));
-   EXPECT_EQ(body->y, fx(300) + 0x8000);
-   EXPECT_EQ(body->angle, SOUTH);
-   EXPECT_EQ(body->counter, 6);
-   EXPECT_EQ(head->x, fx(400));
-}
-
-TEST_F(EnemyTest, HeadWithAnOddHeadingTurnsButDoesNotStep)
-{
-   // Only the four quarters step; a promoted head always has one of them,
-   // but a head given another heading keeps its place.
-   px = fx(640);
-   py = fx(512);
-   unsigned seed = seed_where(keeps_heading);
-   ENEMY* h = place(SNAKE_HEAD, fx(300), fx(300), fx(10));
-   srand(seed);
-   control_enemy(h);
-   EXPECT_EQ(h->angle, fx(10));
-   EXPECT_EQ(h->x, fx(300));
-   EXPECT_EQ(h->y, fx(300));
-   EXPECT_EQ(h->counter, 6);
-}
-
-// ---- A spawned snake on the move ------------------------------------------
-
-TEST_F(EnemyTest, NewSnakeFoldsBackAndKeepsItsSpacing)
-{
-   px = 0;
-   py = 0;
-   // A seed that gives a snake away from the edges and the ship, whose head
-   // keeps heading +x in its first step.
-   unsigned seed = seed_where([] {
-      if (rand() % 20 != 0)
-         return false;
-      int hx = ((rand() % 1264) & ~7) + 8;
-      int hy = ((rand() % 1008) & ~7) + 8;
-      rand();
-      return hx >= 200 && hx <= 1100 && hy >= 200 && hy <= 900 && keeps_heading();
-   });
-   ASSERT_NE(seed, 0u);
-   srand(seed);
-   spawn_enemy(3750);
-   std::vector<ENEMY*> snake = enemies();
-   ASSERT_GE(snake.size(), 3u);
-   ENEMY* head = snake.back();
-   ASSERT_EQ(head->kind, SNAKE_HEAD);
-   const fixed hx = head->x, hy = head->y;
-   const int n = static_cast<int>(snake.size()) - 1;
-
-   update_enemies();
-   // Each body moved up one place, the head moved onto the spot the body
-   // next to it left.
-   EXPECT_EQ(head->x, hx + fx(8));
-   EXPECT_EQ(head->y, hy);
-   for (int i = 0; i < n; ++i) {
-      int place_no = n - i;  // the body that was n - i places behind the head
-      EXPECT_EQ(snake[i]->x, hx + fx(8 * (place_no - 1))) << "body " << place_no;
-      EXPECT_EQ(snake[i]->y, hy);
-      EXPECT_EQ(snake[i]->counter, 6);
-   }
-
-   // Then every sixth tick a step, always 8 pixels between neighbours.
-   for (int tick = 2; tick <= 6 * 6 + 1; ++tick) {
-      fixed before_x = head->x, before_y = head->y;
-      update_enemies();
-      ASSERT_EQ(enemies().size(), snake.size());
-      bool stepped = head->x != before_x || head->y != before_y;
-      if ((tick - 1) % 6 == 0)
-         ASSERT_TRUE(stepped) << "tick " << tick;
-      else
-         ASSERT_FALSE(stepped) << "tick " << tick;
-      for (int i = 0; i < n; ++i) {
-         ENEMY* ahead = snake[i]->after;
-         fixed ddx = ahead->x - snake[i]->x, ddy = ahead->y - snake[i]->y;
-         ASSERT_TRUE((std::abs(ddx) == fx(8) && ddy == 0) || (ddx == 0 && std::abs(ddy) == fx(8)))
-            << "segment " << i << " at tick " << tick;
-      }
-   }
 }

@@ -424,12 +424,7 @@ TEST_P(GameStart, SetsTheShipAndScoreAndKeepsTheCarriedState)
 
    EXPECT_EQ(plives, mode == 1 ? 2 : 4);
    EXPECT_EQ(phealth, 40);
-   EXPECT_EQ(px, itofix(640));
-   EXPECT_EQ(py, itofix(512));
-   EXPECT_EQ(pxs, 0);
-   EXPECT_EQ(pys, 0);
-   EXPECT_EQ(pangle, 0);
-   EXPECT_EQ(pthrust, 0);
+   expect_ship_at_its_start();
    EXPECT_EQ(pscore, 0);
    EXPECT_EQ(pcurlevel, 0);
    EXPECT_EQ(pweapon, 0);

@@ -387,7 +387,7 @@ TEST(Controls, HeldForwardThrustReachesTheLimitAndTheSpeedNearlyTen)
 void normal_game_state()
 {
    ship_at_rest();
-   gamemode = 0;
+   gamemode = NORMAL_GAME;
    pcurlevel = 0;
    pcuruplevel = 0;
 }
@@ -523,7 +523,7 @@ TEST(Unlocks, HighScoreWalksThroughEveryTierOneTickEach)
 TEST(Unlocks, RocketGameAnnouncesNothing)
 {
    ship_at_rest();
-   gamemode = 1;
+   gamemode = ROCKET_GAME;
    pscore = 5000;
    for (int t = 0; t < 3; ++t)
       player_update();
