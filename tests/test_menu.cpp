@@ -80,7 +80,7 @@ TEST_P(MenuInputs, FollowTheScript)
       EXPECT_EQ(selection, s.selection) << "tick " << n;
       EXPECT_EQ(plives, s.lives) << "tick " << n;
    }
-   if (plives >= 0) {
+   if (!in_menu()) {
       EXPECT_EQ(gamemode, plives == 2 ? 1 : 0);
    }
 }

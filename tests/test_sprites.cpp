@@ -314,7 +314,7 @@ TEST(FastPaths, PlayFramesMakeNoKeptTurnAfterStartUp)
    const Input inputs[] = {UP, DOWN, LEFT, RIGHT, FIRE};
    for (int mode : {0, 1}) {
       start_game(mode);
-      for (int t = 0; t < 1500 && plives >= 0; ++t) {
+      for (int t = 0; t < 1500 && !in_menu(); ++t) {
          if (t % 8 == 0) {
             release_all();
             for (Input in : inputs)
