@@ -960,26 +960,32 @@ static std::chrono::steady_clock::duration timed_save()
 
 // Anyone who may read the file may lock it: a lock kept for good only
 // delays a save, by at most a tenth of a second (the save runs inside the
-// game-over tick), and the save then goes ahead. Each side is timed a few
-// times, so that a slow sync on a busy disk does not decide it.
+// game-over tick), and the save then goes ahead. The fastest of a few saves
+// of each kind are compared, in a few tries, so that a slow sync on a busy
+// disk does not decide it; a save that waited the old two seconds fails
+// every try.
 TEST(ScoreFiles, LockKeptForGoodDelaysTheSaveByATenthOfASecondAtMost)
 {
    enter_temp_dir();
    as_ordinary_user([] {
-      constexpr int TIMES = 3;
-      auto free_save = std::chrono::steady_clock::duration::max();
-      auto locked_save = free_save;
-      for (int i = 0; i < TIMES; ++i) {
-         write_file("highscore", SEVEN);
-         free_save = std::min(free_save, timed_save());
-         int fd = locked_seven(O_RDONLY);
-         ASSERT_GE(fd, 0);
-         locked_save = std::min(locked_save, timed_save());
-         EXPECT_EQ(read_file("highscore"), NINETY_NINE);
-         close(fd);
+      constexpr int TRIES = 5, TIMES = 3;
+      auto delay = std::chrono::steady_clock::duration::max();
+      for (int t = 0; t < TRIES && delay >= std::chrono::milliseconds(150); ++t) {
+         auto free_save = std::chrono::steady_clock::duration::max();
+         auto locked_save = free_save;
+         for (int i = 0; i < TIMES; ++i) {
+            write_file("highscore", SEVEN);
+            free_save = std::min(free_save, timed_save());
+            int fd = locked_seven(O_RDONLY);
+            ASSERT_GE(fd, 0);
+            locked_save = std::min(locked_save, timed_save());
+            EXPECT_EQ(read_file("highscore"), NINETY_NINE);
+            close(fd);
+         }
+         EXPECT_GE(locked_save, std::chrono::milliseconds(90)) << "the save did not wait for the lock";
+         delay = locked_save - free_save;
       }
-      EXPECT_GE(locked_save, std::chrono::milliseconds(90)) << "the save did not wait for the lock";
-      EXPECT_LT(locked_save - free_save, std::chrono::milliseconds(150));
+      EXPECT_LT(delay, std::chrono::milliseconds(150));
    });
 }
 
