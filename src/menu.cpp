@@ -18,7 +18,7 @@ int pulse_step = 10;
 int drift_x = 5;
 int drift_y = 2;
 int menu_latch = 0;
-const char* const menu_items[3] = {"Normal game", "Rocket game", "Exit"};
+const char* const menu_items[MENU_ITEMS] = {"Normal game", "Rocket game", "Exit"};
 
 constexpr int MAX_DRIFT = 5;
 constexpr int PULSE_TOP = 200;
