@@ -1,7 +1,8 @@
 # Helpers for driving the real program under Xvfb: start it in a scratch
 # directory holding the assets, send keys with xdotool, read screenshots back,
-# hear its sound through a capture file. Sourced by run.sh; every function
-# fails loudly with a message.
+# hear its sound through a capture file. Sourced by run.sh, and by each
+# scenario run on its own (see e2e_alone); every function fails loudly with a
+# message.
 #
 # Nothing here rests on how fast the machine is: a step waits, up to a
 # generous limit, for what the screen (or the sound capture, or the process)
@@ -37,6 +38,49 @@ cleanup() {
    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
    [ -n "$E2E_TMP" ] && [ -z "${E2E_KEEP:-}" ] && rm -rf "$E2E_TMP"
    return 0
+}
+
+# e2e_setup BIN SRC SCREEN_TEXT SOUND_CHECK: the set-up of a run, the same
+# for run.sh and for a scenario run on its own: the programs and tools
+# checked, a scratch directory that goes when the run ends however it ends,
+# the homes and the Xvfb. E2E_READY then holds this shell's pid, which a
+# scenario sourced by run.sh sees as its own.
+e2e_setup() {
+   [ "$#" = 4 ] ||
+      fail "usage: $(basename "$0") PATH_TO_VEXTORA SOURCE_DIR PATH_TO_SCREEN_TEXT PATH_TO_SOUND_CHECK"
+   BIN=$(readlink -f "$1") && [ -f "$BIN" ] && [ -x "$BIN" ] || fail "$1 is not an executable"
+   SRC=$(readlink -f "$2") && [ -d "$SRC/images" ] && [ -d "$SRC/sounds" ] ||
+      fail "$2 holds no images/ and sounds/"
+   SCREEN_TEXT=$(readlink -f "$3") && [ -x "$SCREEN_TEXT" ] || fail "$3 is not an executable"
+   SOUND_CHECK=$(readlink -f "$4") && [ -x "$SOUND_CHECK" ] || fail "$4 is not an executable"
+   local tool
+   for tool in Xvfb xdotool xset import convert xdpyinfo perl; do
+      command -v "$tool" >/dev/null || fail "$tool is not installed"
+   done
+   # The X libraries keep allocations until exit; leak reports are for the
+   # headless tests, not for the real program under X.
+   export ASAN_OPTIONS=detect_leaks=0
+   E2E_TMP=$(mktemp -d) || fail "cannot make a scratch directory"
+   trap cleanup EXIT
+   trap 'exit 1' INT TERM   # so that the cleanup runs then too
+   make_homes
+   start_xvfb
+   E2E_READY=$$
+}
+
+# e2e_alone SCENARIO BIN SRC SCREEN_TEXT SOUND_CHECK: a scenario executed on
+# its own, which sources this file so from its first line: the set-up of a
+# run, then the scenario itself, sourced again (its first line now finds
+# the set-up done), and its result.
+e2e_alone() {
+   local scenario="$1"
+   shift
+   set -u
+   e2e_setup "$@"
+   note "running $(basename "$scenario")"
+   . "$scenario"
+   echo "e2e: $(basename "$scenario") passed"
+   exit 0
 }
 
 # now_ms: the wall clock in milliseconds.
@@ -516,3 +560,9 @@ check_tick_rate() {
    [ "$middle" -ge 48 ] && [ "$middle" -le 52 ] ||
       fail "the lps line does not read about 50: ${seen[*]}, on a busy machine"
 }
+
+# Sourced with --alone by a scenario executed on its own.
+if [ "${1:-}" = --alone ]; then
+   shift
+   e2e_alone "$@"
+fi

@@ -1,3 +1,6 @@
+#!/bin/bash
+# Executed on its own (with run.sh's arguments), it makes the set-up itself.
+[ "${E2E_READY:-}" = "$$" ] || . "$(dirname "$(readlink -f "$0")")/lib.sh" --alone "$0" "$@"
 # The program opens a 640 x 480 window titled "Vextora" showing the two rate
 # lines, also where the library finds no sound device, and plays silently
 # there; it stops with status 1 naming a missing image; without a sample it

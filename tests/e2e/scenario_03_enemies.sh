@@ -1,3 +1,6 @@
+#!/bin/bash
+# Executed on its own (with run.sh's arguments), it makes the set-up itself.
+[ "${E2E_READY:-}" = "$$" ] || . "$(dirname "$(readlink -f "$0")")/lib.sh" --alone "$0" "$@"
 # A whole session from a directory without score files: a normal game in
 # which enemies come into view, flown and fired for a few seconds, left with
 # ESC; then an idle rocket game, which ends by itself: the rockets home in

@@ -1,3 +1,6 @@
+#!/bin/bash
+# Executed on its own (with run.sh's arguments), it makes the set-up itself.
+[ "${E2E_READY:-}" = "$$" ] || . "$(dirname "$(readlink -f "$0")")/lib.sh" --alone "$0" "$@"
 # Faults at start-up, through the real program, one process per case: it
 # stops with status 1 and a clear message naming what failed (never a signal
 # or a sanitizer report), and a score file that is not a plain file neither

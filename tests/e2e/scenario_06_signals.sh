@@ -1,3 +1,6 @@
+#!/bin/bash
+# Executed on its own (with run.sh's arguments), it makes the set-up itself.
+[ "${E2E_READY:-}" = "$$" ] || . "$(dirname "$(readlink -f "$0")")/lib.sh" --alone "$0" "$@"
 # Ending signals and a lost display, through the real program, many times.
 # TERM, INT and HUP sent to a game in the menu, in play and at a game over
 # end it promptly after its clean shutdown, killed by that signal (not an
