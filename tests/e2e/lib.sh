@@ -20,8 +20,14 @@ GAME_RC=""
 SOUND=""
 NO_SOUND_HOME=""
 
+# fail MESSAGE: the run ends with the message. Called in a subshell (a
+# command substitution, a pipeline, a process substitution, a background
+# job), it ends the shell that runs the scenarios too, whose SIGTERM trap
+# exits with status 1 through the cleanup: a helper that fails inside
+# $(...) ends the run rather than leaving an empty value to be compared.
 fail() {
    echo "e2e: FAIL: $*" >&2
+   [ "$BASHPID" = "$$" ] || kill -TERM "$$"
    exit 1
 }
 
@@ -62,7 +68,10 @@ e2e_setup() {
    export ASAN_OPTIONS=detect_leaks=0
    E2E_TMP=$(mktemp -d) || fail "cannot make a scratch directory"
    trap cleanup EXIT
-   trap 'exit 1' INT TERM   # so that the cleanup runs then too
+   trap 'exit 1' INT TERM   # so that the cleanup runs then too (and see fail)
+   # A pipeline fails when any of its commands does: a tool that fails in
+   # front of awk or tr is not read as an empty answer.
+   set -o pipefail
    make_homes
    start_xvfb
    E2E_READY=$$
@@ -128,7 +137,10 @@ start_xvfb() {
    export DISPLAY=":$n"
    xdpyinfo >/dev/null 2>&1 || fail "Xvfb's display $DISPLAY does not answer"
    xset r off || fail "cannot turn key auto-repeat off on $DISPLAY"
-   xset q | grep -q 'auto repeat: *off' || fail "key auto-repeat is still on: $(xset q | grep 'auto repeat')"
+   local settings
+   settings=$(xset q) || fail "cannot read the settings of $DISPLAY"
+   grep -q 'auto repeat: *off' <<<"$settings" ||
+      fail "key auto-repeat is still on: $(grep 'auto repeat' <<<"$settings")"
    note "Xvfb on display $DISPLAY, key auto-repeat off"
 }
 
