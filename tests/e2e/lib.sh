@@ -133,7 +133,7 @@ start_xvfb() {
       return 1
    }
    wait_until 30 xvfb_named || fail "Xvfb named no display within 30 seconds: $(tail -5 "$log")"
-   n=$(cat "$out")
+   n=$(cat "$out") && [[ "$n" =~ ^[0-9]+$ ]] || fail "Xvfb named no display number: '$n'"
    export DISPLAY=":$n"
    xdpyinfo >/dev/null 2>&1 || fail "Xvfb's display $DISPLAY does not answer"
    xset r off || fail "cannot turn key auto-repeat off on $DISPLAY"
@@ -153,25 +153,33 @@ start_xvfb() {
 make_homes() {
    SOUND="$E2E_TMP/sound.raw"
    NO_SOUND_HOME="$E2E_TMP/home-no-sound"
-   mkdir "$E2E_TMP/home" "$NO_SOUND_HOME"
+   mkdir "$E2E_TMP/home" "$NO_SOUND_HOME" || fail "cannot make the homes in $E2E_TMP"
    printf 'pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$SOUND" \
-      >"$E2E_TMP/home/.asoundrc"
-   printf 'pcm.!default { type hw card 99 }\n' >"$NO_SOUND_HOME/.asoundrc"
+      >"$E2E_TMP/home/.asoundrc" || fail "cannot write the capturing .asoundrc"
+   printf 'pcm.!default { type hw card 99 }\n' >"$NO_SOUND_HOME/.asoundrc" ||
+      fail "cannot write the .asoundrc without a device"
    # The library's own settings, so that it takes the ALSA driver (and not
    # another it may find first) with the mixer's output that sound_check
    # reads: 44,100 frames a second, 16 bits, stereo.
    local home
    for home in "$E2E_TMP/home" "$NO_SOUND_HOME"; do
       printf '[sound]\ndigi_card = ALSA\nsound_freq = 44100\nsound_bits = 16\nsound_stereo = 1\n' \
-         >"$home/.allegrorc"
+         >"$home/.allegrorc" || fail "cannot write $home/.allegrorc"
    done
    export HOME="$E2E_TMP/home"
    unset XDG_CONFIG_HOME ALSA_CONFIG_PATH
 }
 
-# sound_size: the bytes of sound output captured so far.
+# sound_size: the bytes of sound output captured so far (0 before the
+# capture file is made).
 sound_size() {
-   stat -c %s "$SOUND" 2>/dev/null || echo 0
+   local size
+   if ! size=$(stat -c %s "$SOUND" 2>/dev/null); then
+      [ -e "$SOUND" ] && fail "cannot read the size of $SOUND"
+      size=0
+   fi
+   [[ "$size" =~ ^[0-9]+$ ]] || fail "the size of $SOUND reads '$size'"
+   echo "$size"
 }
 
 # The capture's rate: 44,100 frames of two 16-bit values a second.
@@ -180,7 +188,9 @@ SOUND_BYTES_PER_SECOND=176400
 # sound_written FROM SECONDS_DIVISOR: the capture holds at least 1/DIVISOR of
 # a second of output past byte FROM.
 sound_written() {
-   [ "$(sound_size)" -ge $(( $1 + SOUND_BYTES_PER_SECOND / $2 )) ]
+   local size
+   size=$(sound_size) || fail "cannot read the size of the sound capture"
+   [ "$size" -ge $(( $1 + SOUND_BYTES_PER_SECOND / $2 )) ]
 }
 
 # sound_started FROM: the output past byte FROM is no longer only silence
@@ -190,9 +200,20 @@ sound_started() {
 }
 
 # silent FROM TO: the capture holds only silence between the two byte
-# offsets. heard SAMPLE FROM TO: the first sound that starts there is SAMPLE.
-silent() { "$SOUND_CHECK" silent "$SOUND" "$@"; }
-heard() { "$SOUND_CHECK" heard "$SOUND" "$@"; }
+# offsets. heard SAMPLE FROM TO: the first sound that starts there is
+# SAMPLE. Status 0 or 1; the checker's own failure (status 2: an offset or
+# a file it cannot read) fails the run.
+silent() { sound_query silent "$@"; }
+heard() { sound_query heard "$@"; }
+sound_query() {
+   local what="$1" rc=0
+   shift
+   [[ "${@: -2:1}" =~ ^[0-9]+$ && "${@: -1}" =~ ^[0-9]+$ ]] ||
+      fail "sound_check $what: offsets '${@: -2:1}' and '${@: -1}' are not byte counts"
+   "$SOUND_CHECK" "$what" "$SOUND" "$@" || rc=$?
+   [ "$rc" -le 1 ] || fail "sound_check $what $* failed with status $rc"
+   return "$rc"
+}
 
 # fired_quietly FROM TO: firing played nothing there. The only sounds the
 # game may make meanwhile are its own of play: a power-up picked up, or an
@@ -206,10 +227,13 @@ fired_quietly() {
 # A fresh working directory with the assets; extra arguments are files to leave out.
 make_workdir() {
    local src="$1"; shift
-   local dir
-   dir=$(mktemp -d "$E2E_TMP/work.XXXXXX")
-   cp -r "$src/images" "$src/sounds" "$dir/"
-   for f in "$@"; do rm -f "$dir/$f"; done
+   local dir f
+   dir=$(mktemp -d "$E2E_TMP/work.XXXXXX") || fail "cannot make a working directory"
+   cp -r "$src/images" "$src/sounds" "$dir/" || fail "cannot copy the assets into $dir"
+   for f in "$@"; do
+      [ -f "$dir/$f" ] || fail "$f, to be left out, is not among the assets"
+      rm "$dir/$f" || fail "cannot leave $f out of $dir"
+   done
    echo "$dir"
 }
 
@@ -336,7 +360,7 @@ settle_menu() {
    pulse_changed() { [ "$(menu_pulse "$1")" != "$before" ]; }
    for _ in 1 2; do
       shot "$f"
-      before=$(menu_pulse "$f")
+      before=$(menu_pulse "$f") || fail "cannot read the menu's highlight in $f"
       wait_shot "$f" 30 pulse_changed || fail "the menu's highlight stopped changing"
    done
 }
@@ -350,47 +374,79 @@ press_to_quit() {
    key_up "$1"
 }
 
+# window_size: the game window's size, "WIDTHxHEIGHT".
 window_size() {
-   xdotool getwindowgeometry "$GAME_WIN" | awk '/Geometry/ { print $2 }'
+   local size
+   size=$(timeout 10 xdotool getwindowgeometry "$GAME_WIN" | awk '/Geometry/ { print $2 }') &&
+      [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || fail "cannot read the size of window $GAME_WIN: '$size'"
+   echo "$size"
 }
 
 # pixel FILE X Y: prints the pixel as "R,G,B" (0..255).
-pixel() {
-   convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
-}
+pixel() { pixels "$1" "$2,$3"; }
 
 # pixels FILE X,Y...: the pixels as "R,G,B", one a line, read in one go.
+# Fails unless convert gives one colour for each.
 pixels() {
-   local f="$1" format="" xy
+   local f="$1" format="" xy out
    shift
    for xy in "$@"; do
       format+="%[fx:int(255*p{$xy}.r)],%[fx:int(255*p{$xy}.g)],%[fx:int(255*p{$xy}.b)]\n"
    done
-   convert "$f" -format "$format" info:
+   out=$(convert "$f" -format "$format" info:) || fail "convert cannot read the pixels of $f"
+   checked_colours "$f" "$#" "$out"
 }
 
-# count_colour FILE X Y W H R G B TOL: pixels in the box within TOL of the colour.
+# checked_colours FILE N TEXT: prints TEXT when it is N lines of "R,G,B".
+checked_colours() {
+   local lines=()
+   mapfile -t lines <<<"$3"
+   [ "${#lines[@]}" = "$2" ] || fail "read ${#lines[@]} colours of $1, not $2: '$3'"
+   local c
+   for c in "${lines[@]}"; do
+      [[ "$c" =~ ^[0-9]+,[0-9]+,[0-9]+$ ]] || fail "not a colour read from $1: '$c'"
+   done
+   printf '%s\n' "$3"
+}
+
+# count_colour FILE X Y W H R G B TOL: pixels in the box within TOL of the
+# colour. Fails unless convert gives every pixel of the box.
 count_colour() {
-   local f="$1" x="$2" y="$3" w="$4" h="$5" r="$6" g="$7" b="$8" tol="${9:-24}"
-   convert "$f" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- |
+   local f="$1" x="$2" y="$3" w="$4" h="$5" r="$6" g="$7" b="$8" tol="${9:-24}" n
+   n=$(convert "$f" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- |
       awk -v r="$r" -v g="$g" -v b="$b" -v t="$tol" -F'[()]' '
          NR > 1 { split($2, c, ","); dr = c[1] - r; dg = c[2] - g; db = c[3] - b;
                   if (dr*dr <= t*t && dg*dg <= t*t && db*db <= t*t) n++ }
-         END { print n + 0 }'
+         END { print n + 0, NR - 1 }') || fail "convert cannot read the pixels of $f"
+   [ "${n#* }" = $((w * h)) ] || fail "read ${n#* } pixels of a $w x $h box of $f"
+   echo "${n% *}"
+}
+
+# as_bmp FILE.png: the screenshot as the BMP that screen_text reads (made
+# once for each screenshot; shot removes an earlier one). Its name in BMP.
+as_bmp() {
+   BMP="${1%.png}.bmp"
+   [ -e "$BMP" ] || convert "$1" -type TrueColor "BMP3:$BMP" || fail "convert cannot make $BMP"
 }
 
 # shows_text FILE.png X Y TEXT [R G B]: the line is in the screenshot exactly
 # as the library's default font draws it (black unless a colour is given).
+# Status 0 or 1; a screenshot that screen_text cannot read fails the run.
 shows_text() {
-   local f="$1"; shift
-   local bmp="${f%.png}.bmp"
-   [ -e "$bmp" ] || convert "$f" -type TrueColor "BMP3:$bmp"
-   "$SCREEN_TEXT" "$bmp" "$@" 2>/dev/null
+   local f="$1" rc=0
+   shift
+   as_bmp "$f"
+   "$SCREEN_TEXT" "$BMP" "$@" 2>/dev/null || rc=$?
+   [ "$rc" -le 1 ] || fail "screen_text cannot read $BMP (status $rc)"
+   return "$rc"
 }
 
 # asset_pixel FILE X Y: a pixel of one of the game's TGA images, "R,G,B".
 asset_pixel() {
-   convert "$1" -auto-orient -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+   local out
+   out=$(convert "$1" -auto-orient -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:) ||
+      fail "convert cannot read the pixels of $1"
+   checked_colours "$1" 1 "$out"
 }
 
 # The images do not change during a run: each pixel that a check compares
@@ -398,13 +454,18 @@ asset_pixel() {
 declare -A ASSET_PIXELS=()
 cached_asset_pixel() {  # FILE X Y: leaves the pixel in ASSET_PIXEL
    local key="$1:$2,$3"
-   [ -n "${ASSET_PIXELS[$key]:-}" ] || ASSET_PIXELS[$key]=$(asset_pixel "$1" "$2" "$3")
+   [ -n "${ASSET_PIXELS[$key]:-}" ] || ASSET_PIXELS[$key]=$(asset_pixel "$1" "$2" "$3") ||
+      fail "cannot read pixel $2,$3 of $1"
    ASSET_PIXEL=${ASSET_PIXELS[$key]}
 }
 
 # close_colour "R,G,B" "R,G,B" [TOL]: the two colours differ by at most TOL
 # in every channel (16-bit colour loses the low bits).
 close_colour() {
+   local c
+   for c in "$1" "$2"; do
+      [[ "$c" =~ ^[0-9]+,[0-9]+,[0-9]+$ ]] || fail "not a colour to compare: '$c'"
+   done
    local IFS=,
    set -- $1 $2 "${3:-12}"
    local d
@@ -426,7 +487,9 @@ panel_shown() {
       wants+=("$ASSET_PIXEL")
       places+=("$((left + x)),$((top + y))")
    done
-   mapfile -t got < <(pixels "$shot" "${places[@]}")
+   local colours
+   colours=$(pixels "$shot" "${places[@]}") || fail "cannot read the pixels of $shot"
+   mapfile -t got <<<"$colours"
    for ((i = 0; i < ${#wants[@]}; ++i)); do
       close_colour "${wants[i]}" "${got[i]:-}" && seen=$((seen + 1))
    done
@@ -437,16 +500,18 @@ panel_shown() {
 # (the play area unless given) are near the colour.
 colour_shown() {
    local f="$1" r="$2" g="$3" b="$4" min="$5" tol="$6"
-   local x="${7:-0}" y="${8:-30}" w="${9:-640}" h="${10:-410}"
-   [ "$(count_colour "$f" "$x" "$y" "$w" "$h" "$r" "$g" "$b" "$tol")" -ge "$min" ]
+   local x="${7:-0}" y="${8:-30}" w="${9:-640}" h="${10:-410}" n
+   n=$(count_colour "$f" "$x" "$y" "$w" "$h" "$r" "$g" "$b" "$tol") || fail "cannot count colours in $f"
+   [ "$n" -ge "$min" ]
 }
 
 # bullets_shown FILE: the player's bullets are on the screen.
 bullets_shown() {
-   local r g b
+   local r g b n
    cached_asset_pixel "$SRC/images/bullet2.tga" 6 6
    IFS=, read -r r g b <<<"$ASSET_PIXEL"
-   [ "$(count_colour "$1" 0 0 640 440 "$r" "$g" "$b" 20)" -gt 3 ]
+   n=$(count_colour "$1" 0 0 640 440 "$r" "$g" "$b" 20) || fail "cannot count colours in $1"
+   [ "$n" -gt 3 ]
 }
 
 # bar_colour SHOT N: the colour of menu bar N, right of its text.
@@ -454,14 +519,17 @@ bar_colour() { pixel "$1" 300 $((218 + 32 * $2)); }
 is_grey() { close_colour "$1" "127,127,127" 10; }
 # item_selected SHOT N: menu item N is highlighted, the other two are grey.
 item_selected() {
-   local i
+   local i colours bars=()
+   colours=$(pixels "$1" 300,218 300,250 300,282) || fail "cannot read the menu bars of $1"
+   mapfile -t bars <<<"$colours"
    for i in 0 1 2; do
       if [ "$i" = "$2" ]; then
-         is_grey "$(bar_colour "$1" "$i")" && return 1
+         is_grey "${bars[i]:-}" && return 1
       else
-         is_grey "$(bar_colour "$1" "$i")" || return 1
+         is_grey "${bars[i]:-}" || return 1
       fi
    done
+   return 0
 }
 
 # file_state FILE: "absent", or the file's inode, and a plain file's time of
@@ -469,13 +537,40 @@ item_selected() {
 # stands, and a game over that does not beat the best writes the same bytes
 # again: the time of that write still changes the state.
 file_state() {
+   local st bytes
    if [ -f "$1" ]; then
-      echo "$(stat -c %i:%.9Y "$1"):$(od -An -tx1 "$1" | tr -d ' \n')"
+      st=$(stat -c %i:%.9Y "$1") || fail "cannot stat $1"
+      bytes=$(od -An -tx1 "$1" | tr -d ' \n') || fail "cannot read $1"
+      echo "$st:$bytes"
    elif [ -e "$1" ]; then
-      echo "$(stat -c %i:%F "$1")"
+      st=$(stat -c %i:%F "$1") || fail "cannot stat $1"
+      echo "$st"
    else
       echo absent
    fi
+}
+
+# score_in FILE: the four-byte score file's score, as a signed 32-bit
+# number, in SCORE; fails unless the file is there and exactly four bytes.
+score_in() {
+   local bytes
+   [ -f "$1" ] || fail "$1 is not a plain file"
+   bytes=$(od -An -tx1 "$1" | tr -d ' \n') || fail "cannot read $1"
+   [[ "$bytes" =~ ^[0-9a-f]{8}$ ]] || fail "$1 is not four bytes: '$bytes'"
+   SCORE=$(( 0x$bytes ))
+   [ "$SCORE" -lt $((1 << 31)) ] || SCORE=$(( SCORE - (1 << 32) ))
+}
+
+# logged FILE GREP_ARGUMENTS...: the file has a line that grep finds there
+# (status 0) or not (1); a file that is missing or cannot be read fails the
+# run, so that a check that something was not said cannot pass on it.
+logged() {
+   local file="$1" rc=0
+   shift
+   [ -f "$file" ] && [ -r "$file" ] || fail "$file is missing or cannot be read"
+   grep -q "$@" "$file" || rc=$?
+   [ "$rc" -le 1 ] || fail "grep $* $file failed with status $rc"
+   return "$rc"
 }
 
 # start_normal_game SHOT [MESSAGE]: ENTER in the menu, held until the HUD
@@ -483,7 +578,7 @@ file_state() {
 # it does not. The state of the highscore file as the game starts is kept in
 # PLAY_SCORE_STATE.
 start_normal_game() {
-   PLAY_SCORE_STATE=$(file_state "$GAME_DIR/highscore")
+   PLAY_SCORE_STATE=$(file_state "$GAME_DIR/highscore") || fail "cannot read the state of highscore"
    press_until Return "$1" hud_shown || fail "${2:-ENTER did not start a game: no HUD}"
 }
 
@@ -518,13 +613,22 @@ hud_shown() { panel_shown "$1" "$SRC/images/hud.tga" 160 240 $HUD_POINTS; }
 
 # game_cpu_ns: the time the game's main thread (its ticks and frames) has
 # spent on a CPU so far, in nanoseconds.
-game_cpu_ns() { awk '{ print $1 }' "/proc/$GAME_PID/schedstat"; }
+game_cpu_ns() {
+   local ns
+   ns=$(awk '{ print $1 }' "/proc/$GAME_PID/schedstat") && [[ "$ns" =~ ^[0-9]+$ ]] ||
+      fail "cannot read the game's CPU time: '$ns'"
+   echo "$ns"
+}
 
-# rate_figure FILE Y SUFFIX: the number of the rate line "N SUFFIX" at (8, Y).
+# rate_figure FILE Y SUFFIX: the number of the rate line "N SUFFIX" at (8, Y);
+# nothing when the line cannot be read. A screenshot that screen_text
+# cannot read fails the run.
 rate_figure() {
-   local bmp="${1%.png}.bmp"
-   [ -e "$bmp" ] || convert "$1" -type TrueColor "BMP3:$bmp"
-   "$SCREEN_TEXT" --number "$bmp" 8 "$2" "$3" 2>/dev/null
+   local rc=0
+   as_bmp "$1"
+   "$SCREEN_TEXT" --number "$BMP" 8 "$2" "$3" 2>/dev/null || rc=$?
+   [ "$rc" -le 1 ] || fail "screen_text cannot read $BMP (status $rc)"
+   return 0
 }
 
 # rate_sample FILE: the game's main thread's share of one core over the
@@ -534,12 +638,12 @@ rate_figure() {
 # which lies within the two measured seconds.
 rate_sample() {
    local c0 t0 c1 t1
-   c0=$(game_cpu_ns); t0=$(date +%s%N)
+   c0=$(game_cpu_ns) && t0=$(date +%s%N) || fail "cannot start a rate sample"
    sleep 2
-   c1=$(game_cpu_ns); t1=$(date +%s%N)
+   c1=$(game_cpu_ns) && t1=$(date +%s%N) || fail "cannot end a rate sample"
    shot "$1"
    SAMPLE_SHARE=$(( (c1 - c0) * 100 / (t1 - t0) ))
-   SAMPLE_LPS=$(rate_figure "$1" 16 lps)
+   SAMPLE_LPS=$(rate_figure "$1" 16 lps) || fail "cannot read the lps line of $1"
 }
 
 # check_tick_rate FILE: the lps line reads about 50 (48 to 52), judged with
