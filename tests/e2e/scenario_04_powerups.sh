@@ -11,7 +11,8 @@ start_normal_game "$dir/play.png"
 ring() { count_colour "$1" 0 30 640 410 100 200 200 100; }
 ring_pixels() {  # the places of the ring-coloured pixels
    convert "$1" -crop 640x410+0+30 +repage -depth 8 txt:- | awk -F'[()]' '
-      NR > 1 { split($2, c, ","); if (c[1] <= 200 && c[2] >= 100 && c[3] >= 100) print $1 }'
+      NR > 1 { split($2, c, ","); if (c[1] <= 200 && c[2] >= 100 && c[3] >= 100) print $1 }
+      END { exit NR != 640 * 410 + 1 }' || fail "convert cannot read the pixels of $1"
 }
 # The ring grows by a pixel every other tick: in a later frame of the game
 # that still shows the ring, its pixels have moved. (The menu has colours
