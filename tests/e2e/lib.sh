@@ -25,8 +25,10 @@ NO_SOUND_HOME=""
 # job), it ends the shell that runs the scenarios too, whose SIGTERM trap
 # exits with status 1 through the cleanup: a helper that fails inside
 # $(...) ends the run rather than leaving an empty value to be compared.
+# The line goes to the run's stderr (E2E_STDERR, once set up), also from a
+# helper whose caller has put its stderr aside.
 fail() {
-   echo "e2e: FAIL: $*" >&2
+   echo "e2e: FAIL: $*" >&"${E2E_STDERR:-2}"
    [ "$BASHPID" = "$$" ] || kill -TERM "$$"
    exit 1
 }
@@ -66,6 +68,9 @@ e2e_setup() {
    # The X libraries keep allocations until exit; leak reports are for the
    # headless tests, not for the real program under X.
    export ASAN_OPTIONS=detect_leaks=0
+   # A FAIL line goes to the run's own stderr even from a helper whose
+   # stderr its caller has put aside.
+   exec {E2E_STDERR}>&2
    E2E_TMP=$(mktemp -d) || fail "cannot make a scratch directory"
    trap cleanup EXIT
    trap 'exit 1' INT TERM   # so that the cleanup runs then too (and see fail)
@@ -196,22 +201,25 @@ sound_written() {
 # sound_started FROM: the output past byte FROM is no longer only silence
 # (a tenth of a second of it at least, as `silent` wants).
 sound_started() {
-   sound_written "$1" 10 && ! silent "$1" "$(sound_size)" >/dev/null 2>&1
+   sound_written "$1" 10 && ! silent -q "$1" "$(sound_size)"
 }
 
-# silent FROM TO: the capture holds only silence between the two byte
-# offsets. heard SAMPLE FROM TO: the first sound that starts there is
-# SAMPLE. Status 0 or 1; the checker's own failure (status 2: an offset or
-# a file it cannot read) fails the run.
+# silent [-q] FROM TO: the capture holds only silence between the two byte
+# offsets. heard [-q] SAMPLE FROM TO: the first sound that starts there is
+# SAMPLE. Status 0 or 1, with the checker's word on it unless -q; the
+# checker's own failure (status 2: an offset or a file it cannot read)
+# fails the run.
 silent() { sound_query silent "$@"; }
 heard() { sound_query heard "$@"; }
 sound_query() {
-   local what="$1" rc=0
+   local what="$1" quiet=0 rc=0 said
    shift
+   [ "${1:-}" = -q ] && { quiet=1; shift; }
    [[ "${@: -2:1}" =~ ^[0-9]+$ && "${@: -1}" =~ ^[0-9]+$ ]] ||
       fail "sound_check $what: offsets '${@: -2:1}' and '${@: -1}' are not byte counts"
-   "$SOUND_CHECK" "$what" "$SOUND" "$@" || rc=$?
-   [ "$rc" -le 1 ] || fail "sound_check $what $* failed with status $rc"
+   said=$("$SOUND_CHECK" "$what" "$SOUND" "$@" 2>&1) || rc=$?
+   [ "$rc" -le 1 ] || fail "sound_check $what $* failed with status $rc: $said"
+   [ "$quiet" = 1 ] || [ -z "$said" ] || echo "$said"
    return "$rc"
 }
 

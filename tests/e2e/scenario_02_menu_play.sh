@@ -58,7 +58,7 @@ if [ "$flown" = 0 ]; then
 fi
 heard "$SRC/sounds/shoot.wav" "$from" "$soon" || fail "the first sound after the fire key is not the shot sample"
 # Status 1 is "not this sample"; anything else (2: cannot read) is a fault.
-heard "$SRC/sounds/enemyshoot.wav" "$from" "$soon" 2>/dev/null
+heard -q "$SRC/sounds/enemyshoot.wav" "$from" "$soon"
 rc=$?
 [ "$rc" = 1 ] || fail "the enemy's shot sample check gave status $rc, not 1 (not heard)"
 
