@@ -382,6 +382,13 @@ press_to_quit() {
    key_up "$1"
 }
 
+# as_bmp FILE.png: the screenshot as the BMP that screen_text reads (made
+# once for each screenshot; shot removes an earlier one). Its name in BMP.
+as_bmp() {
+   BMP="${1%.png}.bmp"
+   [ -e "$BMP" ] || convert "$1" -type TrueColor "BMP3:$BMP" || fail "convert cannot make $BMP"
+}
+
 # window_size: the game window's size, "WIDTHxHEIGHT".
 window_size() {
    local size
@@ -418,24 +425,25 @@ checked_colours() {
 }
 
 # count_colour FILE X Y W H R G B TOL: pixels in the box within TOL of the
-# colour. Fails unless convert gives every pixel of the box.
+# colour in every channel. where_colour FILE X Y W H R G B TOL: their places,
+# "X,Y" one a line. Both fail unless the box lies inside the screenshot.
+# (screen_text reads them; ImageMagick's text dump of the box, read by awk,
+# took tens of seconds a screenshot on a busy machine.)
 count_colour() {
-   local f="$1" x="$2" y="$3" w="$4" h="$5" r="$6" g="$7" b="$8" tol="${9:-24}" n
-   n=$(convert "$f" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- |
-      awk -v r="$r" -v g="$g" -v b="$b" -v t="$tol" -F'[()]' '
-         NR > 1 { split($2, c, ","); dr = c[1] - r; dg = c[2] - g; db = c[3] - b;
-                  if (dr*dr <= t*t && dg*dg <= t*t && db*db <= t*t) n++ }
-         END { print n + 0, NR - 1 }') || fail "convert cannot read the pixels of $f"
-   [ "${n#* }" = $((w * h)) ] || fail "read ${n#* } pixels of a $w x $h box of $f"
-   echo "${n% *}"
+   local n
+   n=$(colour_query --count "$1" "$2" "$3" "$4" "$5" "$6" "$7" "$8" "${9:-24}") &&
+      [[ "$n" =~ ^[0-9]+$ ]] || fail "cannot count colours in $1: '$n'"
+   echo "$n"
+}
+where_colour() { colour_query --where "$@"; }
+colour_query() {
+   local how="$1" f="$2" out
+   shift 2
+   as_bmp "$f"
+   out=$("$SCREEN_TEXT" "$how" "$BMP" "$@" 2>&1) || fail "screen_text $how $BMP $* failed: $out"
+   [ -z "$out" ] || echo "$out"
 }
 
-# as_bmp FILE.png: the screenshot as the BMP that screen_text reads (made
-# once for each screenshot; shot removes an earlier one). Its name in BMP.
-as_bmp() {
-   BMP="${1%.png}.bmp"
-   [ -e "$BMP" ] || convert "$1" -type TrueColor "BMP3:$BMP" || fail "convert cannot make $BMP"
-}
 
 # shows_text FILE.png X Y TEXT [R G B]: the line is in the screenshot exactly
 # as the library's default font draws it (black unless a colour is given).
