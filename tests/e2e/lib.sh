@@ -1,7 +1,8 @@
 # Helpers for driving the real program under Xvfb: start it in a scratch
 # directory holding the assets, send keys with xdotool, read screenshots back,
-# hear its sound through a capture file. Sourced by run.sh; every function
-# fails loudly with a message.
+# hear its sound through a capture file. Sourced by run.sh, and by each
+# scenario run on its own (see e2e_alone); every function fails loudly with a
+# message.
 #
 # Nothing here rests on how fast the machine is: a step waits, up to a
 # generous limit, for what the screen (or the sound capture, or the process)
@@ -19,8 +20,16 @@ GAME_RC=""
 SOUND=""
 NO_SOUND_HOME=""
 
+# fail MESSAGE: the run ends with the message. Called in a subshell (a
+# command substitution, a pipeline, a process substitution, a background
+# job), it ends the shell that runs the scenarios too, whose SIGTERM trap
+# exits with status 1 through the cleanup: a helper that fails inside
+# $(...) ends the run rather than leaving an empty value to be compared.
+# The line goes to the run's stderr (E2E_STDERR, once set up), also from a
+# helper whose caller has put its stderr aside.
 fail() {
-   echo "e2e: FAIL: $*" >&2
+   echo "e2e: FAIL: $*" >&"${E2E_STDERR:-2}"
+   [ "$BASHPID" = "$$" ] || kill -TERM "$$"
    exit 1
 }
 
@@ -37,6 +46,55 @@ cleanup() {
    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
    [ -n "$E2E_TMP" ] && [ -z "${E2E_KEEP:-}" ] && rm -rf "$E2E_TMP"
    return 0
+}
+
+# e2e_setup BIN SRC SCREEN_TEXT SOUND_CHECK: the set-up of a run, the same
+# for run.sh and for a scenario run on its own: the programs and tools
+# checked, a scratch directory that goes when the run ends however it ends,
+# the homes and the Xvfb. E2E_READY then holds this shell's pid, which a
+# scenario sourced by run.sh sees as its own.
+e2e_setup() {
+   [ "$#" = 4 ] ||
+      fail "usage: $(basename "$0") PATH_TO_VEXTORA SOURCE_DIR PATH_TO_SCREEN_TEXT PATH_TO_SOUND_CHECK"
+   BIN=$(readlink -f "$1") && [ -f "$BIN" ] && [ -x "$BIN" ] || fail "$1 is not an executable"
+   SRC=$(readlink -f "$2") && [ -d "$SRC/images" ] && [ -d "$SRC/sounds" ] ||
+      fail "$2 holds no images/ and sounds/"
+   SCREEN_TEXT=$(readlink -f "$3") && [ -x "$SCREEN_TEXT" ] || fail "$3 is not an executable"
+   SOUND_CHECK=$(readlink -f "$4") && [ -x "$SOUND_CHECK" ] || fail "$4 is not an executable"
+   local tool
+   for tool in Xvfb xdotool xset import convert xdpyinfo perl; do
+      command -v "$tool" >/dev/null || fail "$tool is not installed"
+   done
+   # The X libraries keep allocations until exit; leak reports are for the
+   # headless tests, not for the real program under X.
+   export ASAN_OPTIONS=detect_leaks=0
+   # A FAIL line goes to the run's own stderr even from a helper whose
+   # stderr its caller has put aside.
+   exec {E2E_STDERR}>&2
+   E2E_TMP=$(mktemp -d) || fail "cannot make a scratch directory"
+   trap cleanup EXIT
+   trap 'exit 1' INT TERM   # so that the cleanup runs then too (and see fail)
+   # A pipeline fails when any of its commands does: a tool that fails in
+   # front of awk or tr is not read as an empty answer.
+   set -o pipefail
+   make_homes
+   start_xvfb
+   E2E_READY=$$
+}
+
+# e2e_alone SCENARIO BIN SRC SCREEN_TEXT SOUND_CHECK: a scenario executed on
+# its own, which sources this file so from its first line: the set-up of a
+# run, then the scenario itself, sourced again (its first line now finds
+# the set-up done), and its result.
+e2e_alone() {
+   local scenario="$1"
+   shift
+   set -u
+   e2e_setup "$@"
+   note "running $(basename "$scenario")"
+   . "$scenario"
+   echo "e2e: $(basename "$scenario") passed"
+   exit 0
 }
 
 # now_ms: the wall clock in milliseconds.
@@ -80,11 +138,14 @@ start_xvfb() {
       return 1
    }
    wait_until 30 xvfb_named || fail "Xvfb named no display within 30 seconds: $(tail -5 "$log")"
-   n=$(cat "$out")
+   n=$(cat "$out") && [[ "$n" =~ ^[0-9]+$ ]] || fail "Xvfb named no display number: '$n'"
    export DISPLAY=":$n"
    xdpyinfo >/dev/null 2>&1 || fail "Xvfb's display $DISPLAY does not answer"
    xset r off || fail "cannot turn key auto-repeat off on $DISPLAY"
-   xset q | grep -q 'auto repeat: *off' || fail "key auto-repeat is still on: $(xset q | grep 'auto repeat')"
+   local settings
+   settings=$(xset q) || fail "cannot read the settings of $DISPLAY"
+   grep -q 'auto repeat: *off' <<<"$settings" ||
+      fail "key auto-repeat is still on: $(grep 'auto repeat' <<<"$settings")"
    note "Xvfb on display $DISPLAY, key auto-repeat off"
 }
 
@@ -97,25 +158,33 @@ start_xvfb() {
 make_homes() {
    SOUND="$E2E_TMP/sound.raw"
    NO_SOUND_HOME="$E2E_TMP/home-no-sound"
-   mkdir "$E2E_TMP/home" "$NO_SOUND_HOME"
+   mkdir "$E2E_TMP/home" "$NO_SOUND_HOME" || fail "cannot make the homes in $E2E_TMP"
    printf 'pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$SOUND" \
-      >"$E2E_TMP/home/.asoundrc"
-   printf 'pcm.!default { type hw card 99 }\n' >"$NO_SOUND_HOME/.asoundrc"
+      >"$E2E_TMP/home/.asoundrc" || fail "cannot write the capturing .asoundrc"
+   printf 'pcm.!default { type hw card 99 }\n' >"$NO_SOUND_HOME/.asoundrc" ||
+      fail "cannot write the .asoundrc without a device"
    # The library's own settings, so that it takes the ALSA driver (and not
    # another it may find first) with the mixer's output that sound_check
    # reads: 44,100 frames a second, 16 bits, stereo.
    local home
    for home in "$E2E_TMP/home" "$NO_SOUND_HOME"; do
       printf '[sound]\ndigi_card = ALSA\nsound_freq = 44100\nsound_bits = 16\nsound_stereo = 1\n' \
-         >"$home/.allegrorc"
+         >"$home/.allegrorc" || fail "cannot write $home/.allegrorc"
    done
    export HOME="$E2E_TMP/home"
    unset XDG_CONFIG_HOME ALSA_CONFIG_PATH
 }
 
-# sound_size: the bytes of sound output captured so far.
+# sound_size: the bytes of sound output captured so far (0 before the
+# capture file is made).
 sound_size() {
-   stat -c %s "$SOUND" 2>/dev/null || echo 0
+   local size
+   if ! size=$(stat -c %s "$SOUND" 2>/dev/null); then
+      [ -e "$SOUND" ] && fail "cannot read the size of $SOUND"
+      size=0
+   fi
+   [[ "$size" =~ ^[0-9]+$ ]] || fail "the size of $SOUND reads '$size'"
+   echo "$size"
 }
 
 # The capture's rate: 44,100 frames of two 16-bit values a second.
@@ -124,19 +193,35 @@ SOUND_BYTES_PER_SECOND=176400
 # sound_written FROM SECONDS_DIVISOR: the capture holds at least 1/DIVISOR of
 # a second of output past byte FROM.
 sound_written() {
-   [ "$(sound_size)" -ge $(( $1 + SOUND_BYTES_PER_SECOND / $2 )) ]
+   local size
+   size=$(sound_size) || fail "cannot read the size of the sound capture"
+   [ "$size" -ge $(( $1 + SOUND_BYTES_PER_SECOND / $2 )) ]
 }
 
 # sound_started FROM: the output past byte FROM is no longer only silence
 # (a tenth of a second of it at least, as `silent` wants).
 sound_started() {
-   sound_written "$1" 10 && ! silent "$1" "$(sound_size)" >/dev/null 2>&1
+   sound_written "$1" 10 && ! silent -q "$1" "$(sound_size)"
 }
 
-# silent FROM TO: the capture holds only silence between the two byte
-# offsets. heard SAMPLE FROM TO: the first sound that starts there is SAMPLE.
-silent() { "$SOUND_CHECK" silent "$SOUND" "$@"; }
-heard() { "$SOUND_CHECK" heard "$SOUND" "$@"; }
+# silent [-q] FROM TO: the capture holds only silence between the two byte
+# offsets. heard [-q] SAMPLE FROM TO: the first sound that starts there is
+# SAMPLE. Status 0 or 1, with the checker's word on it unless -q; the
+# checker's own failure (status 2: an offset or a file it cannot read)
+# fails the run.
+silent() { sound_query silent "$@"; }
+heard() { sound_query heard "$@"; }
+sound_query() {
+   local what="$1" quiet=0 rc=0 said
+   shift
+   [ "${1:-}" = -q ] && { quiet=1; shift; }
+   [[ "${@: -2:1}" =~ ^[0-9]+$ && "${@: -1}" =~ ^[0-9]+$ ]] ||
+      fail "sound_check $what: offsets '${@: -2:1}' and '${@: -1}' are not byte counts"
+   said=$("$SOUND_CHECK" "$what" "$SOUND" "$@" 2>&1) || rc=$?
+   [ "$rc" -le 1 ] || fail "sound_check $what $* failed with status $rc: $said"
+   [ "$quiet" = 1 ] || [ -z "$said" ] || echo "$said"
+   return "$rc"
+}
 
 # fired_quietly FROM TO: firing played nothing there. The only sounds the
 # game may make meanwhile are its own of play: a power-up picked up, or an
@@ -150,10 +235,13 @@ fired_quietly() {
 # A fresh working directory with the assets; extra arguments are files to leave out.
 make_workdir() {
    local src="$1"; shift
-   local dir
-   dir=$(mktemp -d "$E2E_TMP/work.XXXXXX")
-   cp -r "$src/images" "$src/sounds" "$dir/"
-   for f in "$@"; do rm -f "$dir/$f"; done
+   local dir f
+   dir=$(mktemp -d "$E2E_TMP/work.XXXXXX") || fail "cannot make a working directory"
+   cp -r "$src/images" "$src/sounds" "$dir/" || fail "cannot copy the assets into $dir"
+   for f in "$@"; do
+      [ -f "$dir/$f" ] || fail "$f, to be left out, is not among the assets"
+      rm "$dir/$f" || fail "cannot leave $f out of $dir"
+   done
    echo "$dir"
 }
 
@@ -280,7 +368,7 @@ settle_menu() {
    pulse_changed() { [ "$(menu_pulse "$1")" != "$before" ]; }
    for _ in 1 2; do
       shot "$f"
-      before=$(menu_pulse "$f")
+      before=$(menu_pulse "$f") || fail "cannot read the menu's highlight in $f"
       wait_shot "$f" 30 pulse_changed || fail "the menu's highlight stopped changing"
    done
 }
@@ -294,47 +382,87 @@ press_to_quit() {
    key_up "$1"
 }
 
+# as_bmp FILE.png: the screenshot as the BMP that screen_text reads (made
+# once for each screenshot; shot removes an earlier one). Its name in BMP.
+as_bmp() {
+   BMP="${1%.png}.bmp"
+   [ -e "$BMP" ] || convert "$1" -type TrueColor "BMP3:$BMP" || fail "convert cannot make $BMP"
+}
+
+# window_size: the game window's size, "WIDTHxHEIGHT".
 window_size() {
-   xdotool getwindowgeometry "$GAME_WIN" | awk '/Geometry/ { print $2 }'
+   local size
+   size=$(timeout 10 xdotool getwindowgeometry "$GAME_WIN" | awk '/Geometry/ { print $2 }') &&
+      [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || fail "cannot read the size of window $GAME_WIN: '$size'"
+   echo "$size"
 }
 
 # pixel FILE X Y: prints the pixel as "R,G,B" (0..255).
-pixel() {
-   convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
-}
+pixel() { pixels "$1" "$2,$3"; }
 
 # pixels FILE X,Y...: the pixels as "R,G,B", one a line, read in one go.
+# Fails unless convert gives one colour for each.
 pixels() {
-   local f="$1" format="" xy
+   local f="$1" format="" xy out
    shift
    for xy in "$@"; do
       format+="%[fx:int(255*p{$xy}.r)],%[fx:int(255*p{$xy}.g)],%[fx:int(255*p{$xy}.b)]\n"
    done
-   convert "$f" -format "$format" info:
+   out=$(convert "$f" -format "$format" info:) || fail "convert cannot read the pixels of $f"
+   checked_colours "$f" "$#" "$out"
 }
 
-# count_colour FILE X Y W H R G B TOL: pixels in the box within TOL of the colour.
-count_colour() {
-   local f="$1" x="$2" y="$3" w="$4" h="$5" r="$6" g="$7" b="$8" tol="${9:-24}"
-   convert "$f" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- |
-      awk -v r="$r" -v g="$g" -v b="$b" -v t="$tol" -F'[()]' '
-         NR > 1 { split($2, c, ","); dr = c[1] - r; dg = c[2] - g; db = c[3] - b;
-                  if (dr*dr <= t*t && dg*dg <= t*t && db*db <= t*t) n++ }
-         END { print n + 0 }'
+# checked_colours FILE N TEXT: prints TEXT when it is N lines of "R,G,B".
+checked_colours() {
+   local lines=()
+   mapfile -t lines <<<"$3"
+   [ "${#lines[@]}" = "$2" ] || fail "read ${#lines[@]} colours of $1, not $2: '$3'"
+   local c
+   for c in "${lines[@]}"; do
+      [[ "$c" =~ ^[0-9]+,[0-9]+,[0-9]+$ ]] || fail "not a colour read from $1: '$c'"
+   done
+   printf '%s\n' "$3"
 }
+
+# count_colour FILE X Y W H R G B TOL: pixels in the box within TOL of the
+# colour in every channel. where_colour FILE X Y W H R G B TOL: their places,
+# "X,Y" one a line. Both fail unless the box lies inside the screenshot.
+# (screen_text reads them; ImageMagick's text dump of the box, read by awk,
+# took tens of seconds a screenshot on a busy machine.)
+count_colour() {
+   local n
+   n=$(colour_query --count "$1" "$2" "$3" "$4" "$5" "$6" "$7" "$8" "${9:-24}") &&
+      [[ "$n" =~ ^[0-9]+$ ]] || fail "cannot count colours in $1: '$n'"
+   echo "$n"
+}
+where_colour() { colour_query --where "$@"; }
+colour_query() {
+   local how="$1" f="$2" out
+   shift 2
+   as_bmp "$f"
+   out=$("$SCREEN_TEXT" "$how" "$BMP" "$@" 2>&1) || fail "screen_text $how $BMP $* failed: $out"
+   [ -z "$out" ] || echo "$out"
+}
+
 
 # shows_text FILE.png X Y TEXT [R G B]: the line is in the screenshot exactly
 # as the library's default font draws it (black unless a colour is given).
+# Status 0 or 1; a screenshot that screen_text cannot read fails the run.
 shows_text() {
-   local f="$1"; shift
-   local bmp="${f%.png}.bmp"
-   [ -e "$bmp" ] || convert "$f" -type TrueColor "BMP3:$bmp"
-   "$SCREEN_TEXT" "$bmp" "$@" 2>/dev/null
+   local f="$1" rc=0
+   shift
+   as_bmp "$f"
+   "$SCREEN_TEXT" "$BMP" "$@" 2>/dev/null || rc=$?
+   [ "$rc" -le 1 ] || fail "screen_text cannot read $BMP (status $rc)"
+   return "$rc"
 }
 
 # asset_pixel FILE X Y: a pixel of one of the game's TGA images, "R,G,B".
 asset_pixel() {
-   convert "$1" -auto-orient -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+   local out
+   out=$(convert "$1" -auto-orient -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:) ||
+      fail "convert cannot read the pixels of $1"
+   checked_colours "$1" 1 "$out"
 }
 
 # The images do not change during a run: each pixel that a check compares
@@ -342,13 +470,18 @@ asset_pixel() {
 declare -A ASSET_PIXELS=()
 cached_asset_pixel() {  # FILE X Y: leaves the pixel in ASSET_PIXEL
    local key="$1:$2,$3"
-   [ -n "${ASSET_PIXELS[$key]:-}" ] || ASSET_PIXELS[$key]=$(asset_pixel "$1" "$2" "$3")
+   [ -n "${ASSET_PIXELS[$key]:-}" ] || ASSET_PIXELS[$key]=$(asset_pixel "$1" "$2" "$3") ||
+      fail "cannot read pixel $2,$3 of $1"
    ASSET_PIXEL=${ASSET_PIXELS[$key]}
 }
 
 # close_colour "R,G,B" "R,G,B" [TOL]: the two colours differ by at most TOL
 # in every channel (16-bit colour loses the low bits).
 close_colour() {
+   local c
+   for c in "$1" "$2"; do
+      [[ "$c" =~ ^[0-9]+,[0-9]+,[0-9]+$ ]] || fail "not a colour to compare: '$c'"
+   done
    local IFS=,
    set -- $1 $2 "${3:-12}"
    local d
@@ -370,7 +503,9 @@ panel_shown() {
       wants+=("$ASSET_PIXEL")
       places+=("$((left + x)),$((top + y))")
    done
-   mapfile -t got < <(pixels "$shot" "${places[@]}")
+   local colours
+   colours=$(pixels "$shot" "${places[@]}") || fail "cannot read the pixels of $shot"
+   mapfile -t got <<<"$colours"
    for ((i = 0; i < ${#wants[@]}; ++i)); do
       close_colour "${wants[i]}" "${got[i]:-}" && seen=$((seen + 1))
    done
@@ -381,16 +516,18 @@ panel_shown() {
 # (the play area unless given) are near the colour.
 colour_shown() {
    local f="$1" r="$2" g="$3" b="$4" min="$5" tol="$6"
-   local x="${7:-0}" y="${8:-30}" w="${9:-640}" h="${10:-410}"
-   [ "$(count_colour "$f" "$x" "$y" "$w" "$h" "$r" "$g" "$b" "$tol")" -ge "$min" ]
+   local x="${7:-0}" y="${8:-30}" w="${9:-640}" h="${10:-410}" n
+   n=$(count_colour "$f" "$x" "$y" "$w" "$h" "$r" "$g" "$b" "$tol") || fail "cannot count colours in $f"
+   [ "$n" -ge "$min" ]
 }
 
 # bullets_shown FILE: the player's bullets are on the screen.
 bullets_shown() {
-   local r g b
+   local r g b n
    cached_asset_pixel "$SRC/images/bullet2.tga" 6 6
    IFS=, read -r r g b <<<"$ASSET_PIXEL"
-   [ "$(count_colour "$1" 0 0 640 440 "$r" "$g" "$b" 20)" -gt 3 ]
+   n=$(count_colour "$1" 0 0 640 440 "$r" "$g" "$b" 20) || fail "cannot count colours in $1"
+   [ "$n" -gt 3 ]
 }
 
 # bar_colour SHOT N: the colour of menu bar N, right of its text.
@@ -398,14 +535,17 @@ bar_colour() { pixel "$1" 300 $((218 + 32 * $2)); }
 is_grey() { close_colour "$1" "127,127,127" 10; }
 # item_selected SHOT N: menu item N is highlighted, the other two are grey.
 item_selected() {
-   local i
+   local i colours bars=()
+   colours=$(pixels "$1" 300,218 300,250 300,282) || fail "cannot read the menu bars of $1"
+   mapfile -t bars <<<"$colours"
    for i in 0 1 2; do
       if [ "$i" = "$2" ]; then
-         is_grey "$(bar_colour "$1" "$i")" && return 1
+         is_grey "${bars[i]:-}" && return 1
       else
-         is_grey "$(bar_colour "$1" "$i")" || return 1
+         is_grey "${bars[i]:-}" || return 1
       fi
    done
+   return 0
 }
 
 # file_state FILE: "absent", or the file's inode, and a plain file's time of
@@ -413,13 +553,40 @@ item_selected() {
 # stands, and a game over that does not beat the best writes the same bytes
 # again: the time of that write still changes the state.
 file_state() {
+   local st bytes
    if [ -f "$1" ]; then
-      echo "$(stat -c %i:%.9Y "$1"):$(od -An -tx1 "$1" | tr -d ' \n')"
+      st=$(stat -c %i:%.9Y "$1") || fail "cannot stat $1"
+      bytes=$(od -An -tx1 "$1" | tr -d ' \n') || fail "cannot read $1"
+      echo "$st:$bytes"
    elif [ -e "$1" ]; then
-      echo "$(stat -c %i:%F "$1")"
+      st=$(stat -c %i:%F "$1") || fail "cannot stat $1"
+      echo "$st"
    else
       echo absent
    fi
+}
+
+# score_in FILE: the four-byte score file's score, as a signed 32-bit
+# number, in SCORE; fails unless the file is there and exactly four bytes.
+score_in() {
+   local bytes
+   [ -f "$1" ] || fail "$1 is not a plain file"
+   bytes=$(od -An -tx1 "$1" | tr -d ' \n') || fail "cannot read $1"
+   [[ "$bytes" =~ ^[0-9a-f]{8}$ ]] || fail "$1 is not four bytes: '$bytes'"
+   SCORE=$(( 0x$bytes ))
+   [ "$SCORE" -lt $((1 << 31)) ] || SCORE=$(( SCORE - (1 << 32) ))
+}
+
+# logged FILE GREP_ARGUMENTS...: the file has a line that grep finds there
+# (status 0) or not (1); a file that is missing or cannot be read fails the
+# run, so that a check that something was not said cannot pass on it.
+logged() {
+   local file="$1" rc=0
+   shift
+   [ -f "$file" ] && [ -r "$file" ] || fail "$file is missing or cannot be read"
+   grep -q "$@" "$file" || rc=$?
+   [ "$rc" -le 1 ] || fail "grep $* $file failed with status $rc"
+   return "$rc"
 }
 
 # start_normal_game SHOT [MESSAGE]: ENTER in the menu, held until the HUD
@@ -427,7 +594,7 @@ file_state() {
 # it does not. The state of the highscore file as the game starts is kept in
 # PLAY_SCORE_STATE.
 start_normal_game() {
-   PLAY_SCORE_STATE=$(file_state "$GAME_DIR/highscore")
+   PLAY_SCORE_STATE=$(file_state "$GAME_DIR/highscore") || fail "cannot read the state of highscore"
    press_until Return "$1" hud_shown || fail "${2:-ENTER did not start a game: no HUD}"
 }
 
@@ -462,13 +629,22 @@ hud_shown() { panel_shown "$1" "$SRC/images/hud.tga" 160 240 $HUD_POINTS; }
 
 # game_cpu_ns: the time the game's main thread (its ticks and frames) has
 # spent on a CPU so far, in nanoseconds.
-game_cpu_ns() { awk '{ print $1 }' "/proc/$GAME_PID/schedstat"; }
+game_cpu_ns() {
+   local ns
+   ns=$(awk '{ print $1 }' "/proc/$GAME_PID/schedstat") && [[ "$ns" =~ ^[0-9]+$ ]] ||
+      fail "cannot read the game's CPU time: '$ns'"
+   echo "$ns"
+}
 
-# rate_figure FILE Y SUFFIX: the number of the rate line "N SUFFIX" at (8, Y).
+# rate_figure FILE Y SUFFIX: the number of the rate line "N SUFFIX" at (8, Y);
+# nothing when the line cannot be read. A screenshot that screen_text
+# cannot read fails the run.
 rate_figure() {
-   local bmp="${1%.png}.bmp"
-   [ -e "$bmp" ] || convert "$1" -type TrueColor "BMP3:$bmp"
-   "$SCREEN_TEXT" --number "$bmp" 8 "$2" "$3" 2>/dev/null
+   local rc=0
+   as_bmp "$1"
+   "$SCREEN_TEXT" --number "$BMP" 8 "$2" "$3" 2>/dev/null || rc=$?
+   [ "$rc" -le 1 ] || fail "screen_text cannot read $BMP (status $rc)"
+   return 0
 }
 
 # rate_sample FILE: the game's main thread's share of one core over the
@@ -478,12 +654,12 @@ rate_figure() {
 # which lies within the two measured seconds.
 rate_sample() {
    local c0 t0 c1 t1
-   c0=$(game_cpu_ns); t0=$(date +%s%N)
+   c0=$(game_cpu_ns) && t0=$(date +%s%N) || fail "cannot start a rate sample"
    sleep 2
-   c1=$(game_cpu_ns); t1=$(date +%s%N)
+   c1=$(game_cpu_ns) && t1=$(date +%s%N) || fail "cannot end a rate sample"
    shot "$1"
    SAMPLE_SHARE=$(( (c1 - c0) * 100 / (t1 - t0) ))
-   SAMPLE_LPS=$(rate_figure "$1" 16 lps)
+   SAMPLE_LPS=$(rate_figure "$1" 16 lps) || fail "cannot read the lps line of $1"
 }
 
 # check_tick_rate FILE: the lps line reads about 50 (48 to 52), judged with
@@ -516,3 +692,9 @@ check_tick_rate() {
    [ "$middle" -ge 48 ] && [ "$middle" -le 52 ] ||
       fail "the lps line does not read about 50: ${seen[*]}, on a busy machine"
 }
+
+# Sourced with --alone by a scenario executed on its own.
+if [ "${1:-}" = --alone ]; then
+   shift
+   e2e_alone "$@"
+fi

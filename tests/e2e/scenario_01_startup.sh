@@ -1,3 +1,6 @@
+#!/bin/bash
+# Executed on its own (with run.sh's arguments), it makes the set-up itself.
+[ "${E2E_READY:-}" = "$$" ] || . "$(dirname "$(readlink -f "$0")")/lib.sh" --alone "$0" "$@"
 # The program opens a 640 x 480 window titled "Vextora" showing the two rate
 # lines, also where the library finds no sound device, and plays silently
 # there; it stops with status 1 naming a missing image; without a sample it
@@ -12,8 +15,8 @@ wait_until 10 is_640x480 || fail "window is $(window_size), not 640x480"
 check_tick_rate "$dir/start.png"
 # "N fps" at (8,8) and "N lps" at (8,16): black glyphs on white cells.
 for y in 8 16; do
-   white=$(count_colour "$dir/start.png" 8 "$y" 40 8 255 255 255)
-   black=$(count_colour "$dir/start.png" 8 "$y" 40 8 0 0 0)
+   white=$(count_colour "$dir/start.png" 8 "$y" 40 8 255 255 255) || fail "cannot count white at y $y"
+   black=$(count_colour "$dir/start.png" 8 "$y" 40 8 0 0 0) || fail "cannot count black at y $y"
    [ "$white" -gt 100 ] || fail "no white cells of the rate line at y $y ($white)"
    [ "$black" -gt 20 ] || fail "no black glyphs in the rate line at y $y ($black)"
 done
@@ -30,9 +33,9 @@ press_to_quit Escape
 [ "$GAME_RC" = 0 ] || fail "ESC in the menu without a sound device: exit status $GAME_RC, not 0"
 
 dir=$(make_workdir "$SRC" images/turret.tga images/hud.tga)
-(cd "$dir" && "$BIN" >"$dir/out.log" 2>&1)
+(cd "$dir" && timeout 60 "$BIN" >"$dir/out.log" 2>&1)
 rc=$?
-[ "$rc" = 1 ] || fail "missing images: exit status $rc, not 1"
+[ "$rc" = 1 ] || fail "missing images: exit status $rc, not 1: $(cat "$dir/out.log")"
 grep -q "images/turret.tga" "$dir/out.log" || fail "message does not name images/turret.tga: $(cat "$dir/out.log")"
 grep -q "images/hud.tga" "$dir/out.log" || fail "message does not name images/hud.tga"
 grep -q "$dir" "$dir/out.log" || fail "message does not name the directory"
@@ -42,7 +45,7 @@ start_game "$BIN" "$dir"
 grep -q "warning: cannot load $dir/sounds/shoot.wav" "$dir/stderr.log" ||
    fail "no warning naming sounds/shoot.wav: $(cat "$dir/stderr.log")"
 start_normal_game "$dir/play.png"
-from=$(sound_size)
+from=$(sound_size) || fail "cannot read the size of the sound capture"
 key_down Shift_L
 wait_shot "$dir/fire.png" 60 bullets_shown || fail "no bullets on screen while firing without shoot.wav"
 key_up Shift_L

@@ -1,3 +1,6 @@
+#!/bin/bash
+# Executed on its own (with run.sh's arguments), it makes the set-up itself.
+[ "${E2E_READY:-}" = "$$" ] || . "$(dirname "$(readlink -f "$0")")/lib.sh" --alone "$0" "$@"
 # A whole session from a directory without score files: a normal game in
 # which enemies come into view, flown and fired for a few seconds, left with
 # ESC; then an idle rocket game, which ends by itself: the rockets home in
@@ -23,14 +26,14 @@ shot "$dir/normal.png"   # a normal game in full flight
 key_up Shift_L
 leave_normal_game "$dir/left.png"
 
-before_rocket=$(file_state "$dir/highscore")
+before_rocket=$(file_state "$dir/highscore") || fail "cannot read the state of highscore"
 press_until Down "$dir/rocket_item.png" item_selected 1 || fail "DOWN did not select 'Rocket game'"
 press_until Return "$dir/rocket.png" hud_shown || fail "the rocket game did not start"
 # Two spare ships and the one in play: three rocket hits end the game.
 wait_until 300 test -e "$dir/rocketscore" || fail "the idle rocket game did not end"
 wait_shot "$dir/over.png" 60 menu_shown || fail "the menu did not return after the rocket game"
-[ "$(stat -c %s "$dir/rocketscore")" = 4 ] || fail "rocketscore is not four bytes"
-score=$(( 0x$(od -An -tx1 "$dir/rocketscore" | tr -d ' \n') ))
+score_in "$dir/rocketscore"
+score=$SCORE
 [ "$score" -gt 0 ] || fail "rocketscore holds $score"
 shows_text "$dir/over.png" 176 316 "Last game: $score (rocket)" ||
    fail "the menu's last game line does not show $score"

@@ -1,3 +1,6 @@
+#!/bin/bash
+# Executed on its own (with run.sh's arguments), it makes the set-up itself.
+[ "${E2E_READY:-}" = "$$" ] || . "$(dirname "$(readlink -f "$0")")/lib.sh" --alone "$0" "$@"
 # Faults at start-up, through the real program, one process per case: it
 # stops with status 1 and a clear message naming what failed (never a signal
 # or a sanitizer report), and a score file that is not a plain file neither
@@ -9,15 +12,15 @@
 # that without a display the library cannot take a console for one.
 run_to_end() {
    local dir="$1"; shift
-   cp "$BIN" "$dir/vextora"
+   cp "$BIN" "$dir/vextora" || fail "cannot copy the program into $dir"
    local as_user=()
    if [ "$(id -u)" = 0 ]; then
-      chown -R 65534:65534 "$dir"
+      chown -R 65534:65534 "$dir" || fail "cannot give $dir to the ordinary user"
       as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
    fi
    (cd "$dir" && timeout 60 "$@" "${as_user[@]}" ./vextora >"$dir/out.log" 2>"$dir/err.log" </dev/null)
    CASE_RC=$?
-   CASE_ERR=$(cat "$dir/err.log")
+   CASE_ERR=$(cat "$dir/err.log") || fail "cannot read what the program said in $dir"
 }
 
 # expect_refusal WHAT PATTERN: status 1, the pattern in the message, nothing
@@ -63,8 +66,9 @@ expect_refusal "font of two cells" 'images/testfont.tga (holds 2 glyph cells'
 
 # An image cut short, and one whose header declares 65535 x 65535 pixels.
 dir=$(make_workdir "$SRC")
-head -c 5000 "$SRC/images/menu_bg.tga" >"$dir/images/menu_bg.tga"
-printf '\0\0\2\0\0\0\0\0\0\0\0\0\377\377\377\377\40\0' >"$dir/images/asteroid.tga"
+head -c 5000 "$SRC/images/menu_bg.tga" >"$dir/images/menu_bg.tga" || fail "cannot cut an image short"
+printf '\0\0\2\0\0\0\0\0\0\0\0\0\377\377\377\377\40\0' >"$dir/images/asteroid.tga" ||
+   fail "cannot write a huge image's header"
 run_to_end "$dir"
 expect_refusal "image cut short" 'images/menu_bg.tga (ends before its pixel data'
 expect_refusal "image of a huge size" 'images/asteroid.tga (declares 65535 x 65535'
@@ -73,8 +77,8 @@ grep -q "$dir" <<<"$CASE_ERR" || fail "broken images: the directory is not named
 # Score files that are not plain files: the game starts at once, shows 0 for
 # them, leaves by ESC with status 0, and they are as they were.
 dir=$(make_workdir "$SRC")
-mkfifo "$dir/highscore"
-mkdir "$dir/rocketscore"
+mkfifo "$dir/highscore" || fail "cannot make a FIFO highscore"
+mkdir "$dir/rocketscore" || fail "cannot make a directory rocketscore"
 start_game "$BIN" "$dir"
 shot "$dir/menu.png"
 shows_text "$dir/menu.png" 176 332 "Best normal game: 0" || fail "a FIFO score file does not read as 0"
@@ -82,13 +86,15 @@ shows_text "$dir/menu.png" 176 348 "Best rocket game: 0" || fail "a directory sc
 press_to_quit Escape
 [ "$GAME_RC" = 0 ] || fail "leaving with a FIFO score file: exit status $GAME_RC"
 [ -p "$dir/highscore" ] || fail "the FIFO score file was replaced"
-[ -d "$dir/rocketscore" ] && [ -z "$(ls -A "$dir/rocketscore")" ] || fail "the directory score file was changed"
+[ -d "$dir/rocketscore" ] || fail "the directory score file was replaced"
+inside=$(ls -A "$dir/rocketscore") || fail "cannot list the directory score file"
+[ -z "$inside" ] || fail "the directory score file was changed: $inside"
 
 # A sample that is not a plain file, and a font picture far wider than the
 # world (96 glyph cells of 14 pixels in one row, 1441 x 22): the game starts
 # without waiting on the sample, warns naming it, and plays.
 dir=$(make_workdir "$SRC" sounds/shoot.wav)
-mkfifo "$dir/sounds/shoot.wav"
+mkfifo "$dir/sounds/shoot.wav" || fail "cannot make a FIFO sample"
 cells=()
 for i in $(seq 0 95); do cells+=(-draw "rectangle $((i * 15)),0 $((i * 15 + 15)),21"); done
 convert -size 1441x22 xc:black -fill none -stroke yellow "${cells[@]}" "tga:$dir/images/testfont.tga" ||
@@ -106,14 +112,14 @@ press_to_quit Escape
 # default device is a card that does not exist and the OSS device is not
 # there, whatever the machine has.
 home="$E2E_TMP/home-no-device"
-mkdir -p "$home"
-printf 'pcm.!default { type hw card 99 }\n' >"$home/.asoundrc"
-printf '[sound]\noss_driver = %s/no-dsp\n' "$home" >"$home/.allegrorc"
+mkdir -p "$home" || fail "cannot make $home"
+printf 'pcm.!default { type hw card 99 }\n' >"$home/.asoundrc" || fail "cannot write $home/.asoundrc"
+printf '[sound]\noss_driver = %s/no-dsp\n' "$home" >"$home/.allegrorc" || fail "cannot write $home/.allegrorc"
 dir=$(make_workdir "$SRC")
 HOME="$home" start_game "$BIN" "$dir"   # waits until the menu is drawn
 grep -q "^vextora: warning: found no sound device.*; playing without sound$" "$dir/stderr.log" ||
    fail "no warning that no sound device was found: $(cat "$dir/stderr.log")"
-grep -q "cannot start the sound" "$dir/stderr.log" && fail "the silent driver taken as a failure"
+logged "$dir/stderr.log" "cannot start the sound" && fail "the silent driver taken as a failure"
 press_to_quit Escape
 [ "$GAME_RC" = 0 ] || fail "leaving without a sound device: exit status $GAME_RC, not 0"
 

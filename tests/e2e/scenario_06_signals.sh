@@ -1,3 +1,6 @@
+#!/bin/bash
+# Executed on its own (with run.sh's arguments), it makes the set-up itself.
+[ "${E2E_READY:-}" = "$$" ] || . "$(dirname "$(readlink -f "$0")")/lib.sh" --alone "$0" "$@"
 # Ending signals and a lost display, through the real program, many times.
 # TERM, INT and HUP sent to a game in the menu, in play and at a game over
 # end it promptly after its clean shutdown, killed by that signal (not an
@@ -151,20 +154,24 @@ panel_pixels() {
    local img="$1" left="$2" top="$3" xy want
    shift 3
    for xy in "$@"; do
-      want=$(asset_pixel "$img" "${xy%,*}" "${xy#*,}")
+      want=$(asset_pixel "$img" "${xy%,*}" "${xy#*,}") || fail "cannot read pixel $xy of $img"
       [ "$want" = "255,0,255" ] || echo "$((left + ${xy%,*})),$((top + ${xy#*,})) $want"
    done
 }
-MENU_PIXELS=$(panel_pixels "$SRC/images/menu_bg.tga" 160 120 $MENU_POINTS)
-HUD_PIXELS=$(panel_pixels "$SRC/images/hud.tga" 160 240 $HUD_POINTS)
+MENU_PIXELS=$(panel_pixels "$SRC/images/menu_bg.tga" 160 120 $MENU_POINTS) ||
+   fail "cannot read the menu panel's pixels"
+HUD_PIXELS=$(panel_pixels "$SRC/images/hud.tga" 160 240 $HUD_POINTS) || fail "cannot read the HUD's pixels"
 
 # panel_in SHOT PIXELS: at least three of the wanted pixels are on the screen.
 panel_in() {
-   local xy want format="" seen=0 i=0 got=()
+   local xy want format="" seen=0 i=0 got=() out n=0
    while read -r xy want; do
       format+="%[fx:int(255*p{$xy}.r)],%[fx:int(255*p{$xy}.g)],%[fx:int(255*p{$xy}.b)]\n"
+      n=$((n + 1))
    done <<<"$2"
-   mapfile -t got < <(convert "$1" -format "$format" info:)
+   out=$(convert "$1" -format "$format" info:) || fail "convert cannot read the pixels of $1"
+   out=$(checked_colours "$1" "$n" "$out") || fail "cannot read the pixels of $1"
+   mapfile -t got <<<"$out"
    while read -r xy want; do
       close_colour "$want" "${got[i]:-}" && seen=$((seen + 1))
       i=$((i + 1))
@@ -200,10 +207,12 @@ within() {
 # hold KEY CHECK: the key held down until CHECK passes, so that a game whose
 # ticks come late still sees it; one press all the same.
 hold() {
-   local seen=0
-   timeout 10 xdotool keydown --window "$GAME_WIN" "$1" 2>/dev/null
+   local seen=0 out
+   # xdotool warns of the focus on a display where no window has it; only
+   # its failure is shown.
+   out=$(timeout 10 xdotool keydown --window "$GAME_WIN" "$1" 2>&1) || fail "xdotool could not press $1: $out"
    within "$WAIT_LIMIT" "$2" || seen=1
-   timeout 10 xdotool keyup --window "$GAME_WIN" "$1" 2>/dev/null
+   out=$(timeout 10 xdotool keyup --window "$GAME_WIN" "$1" 2>&1) || fail "xdotool could not release $1: $out"
    return $seen
 }
 
@@ -211,8 +220,13 @@ hold() {
 # id in the game's memory map; gone once the game and its X server let it go.
 segment_of() { awk '$6 ~ /^\/SYSV/ { print $5; exit }' "/proc/$1/maps" 2>/dev/null; }
 segment_gone() {
+   local rc
+   [[ "$1" =~ ^[0-9]+$ ]] || fail "not a segment id: '$1'"
    for _ in $(seq 50); do
-      awk -v id="$1" '$2 == id { found = 1 } END { exit !found }' /proc/sysvipc/shm || return 0
+      rc=0
+      awk -v id="$1" '$2 == id { found = 1 } END { exit found ? 0 : 1 }' /proc/sysvipc/shm || rc=$?
+      [ "$rc" = 1 ] && return 0
+      [ "$rc" = 0 ] || fail "cannot read /proc/sysvipc/shm (awk status $rc)"
       sleep 0.1
    done
    return 1
@@ -282,12 +296,16 @@ ended() {
    # No key was pressed through the server here (see own_xvfb), and the
    # display may be gone: nothing to release.
    from=${SLOT_SENT_MS[i]:-$(now_ms)}
-   noted_end() { [ -s "$GAME_DIR.end" ] || [ "$(now_ms)" -ge $((from + END_LIMIT * 1000)) ]; }
-   wait_until $((END_LIMIT + 1)) noted_end
-   [ -s "$GAME_DIR.end" ] || fail "$what: still running $END_LIMIT seconds on"
+   noted_end() {
+      [ -s "$GAME_DIR.end" ] && return 0
+      [ "$(now_ms)" -lt $((from + END_LIMIT * 1000)) ] || fail "$what: still running $END_LIMIT seconds on"
+      return 1
+   }
+   wait_until $((END_LIMIT + 1)) noted_end || fail "$what: still running $END_LIMIT seconds on"
    wait "${SLOT_NOTE[i]}" || rc=$?
    SLOT_PID[i]=""
    SLOT_NOTE[i]=""
+   [ -f "$GAME_DIR/stderr.log" ] || fail "$what: its stderr.log is missing"
    END_ERR=$(grep -v '^ALSA lib' "$GAME_DIR/stderr.log")
    [ "$rc" = 0 ] || fail "$what: end_note ended with status $rc: $END_ERR"
    how=$(cat "$GAME_DIR.end") || fail "$what: cannot read how the game ended"
@@ -296,7 +314,9 @@ ended() {
       -e 'XIO' -e 'X connection' -e 'shutdown took over' <<<"$END_ERR"; then
       fail "$what: $END_ERR"
    fi
-   [ -z "$(find "$GAME_DIR" -mindepth 1 -maxdepth 1 -name '.*')" ] || fail "$what: a stray file was left: $(ls -A "$GAME_DIR")"
+   local stray
+   stray=$(find "$GAME_DIR" -mindepth 1 -maxdepth 1 -name '.*') || fail "$what: cannot look into $GAME_DIR"
+   [ -z "$stray" ] || fail "$what: a stray file was left: $(ls -A "$GAME_DIR")"
    segment_gone "${SLOT_SEGMENT[i]}" || fail "$what: the window's shared memory segment was left behind"
 }
 
@@ -315,10 +335,12 @@ game_over_seen() {
    [ -e "$GAME_DIR/rocketscore" ] || return 1
    within 10 menu_now || fail "$what: no menu after the game over"
    [ "$(stat -c %s "$GAME_DIR/rocketscore")" = 4 ] || fail "$what: rocketscore is not four bytes"
-   score=$(( 0x$(od -An -tx1 "$GAME_DIR/rocketscore" | tr -d ' \n') ))
+   score_in "$GAME_DIR/rocketscore"
+   score=$SCORE
    rm -f "$GAME_DIR/${WAIT_SHOT%.png}.bmp"
    shows_text "$GAME_DIR/$WAIT_SHOT" 176 316 "Last game: $score (rocket)" ||
       fail "$what: the menu does not show the saved score $score as the last game"
+   return 0
 }
 
 signal_of() { echo "${END_SIGNALS[$1 % ${#END_SIGNALS[@]}]}"; }

@@ -3,8 +3,17 @@
 // text colour exactly where the font draws and nowhere else.
 // Usage: screen_text SHOT.bmp X Y TEXT [R G B]   (exit 0 when it matches)
 //        screen_text --number SHOT.bmp X Y SUFFIX
+//        screen_text --count SHOT.bmp X Y W H R G B TOL
+//        screen_text --where SHOT.bmp X Y W H R G B TOL
 // The second form reads a black line "N SUFFIX" (N from 0 to 9999, as the
 // game's rate lines show it) and prints N; exit 1 when no such line is there.
+// The last two look at the pixels of a box (W x H with its corner at X, Y,
+// wholly inside the shot) that are within TOL of the colour in each channel:
+// --count prints how many there are, --where prints each one's "X,Y". (Done
+// here rather than through ImageMagick's text dump of every pixel, which
+// took tens of seconds a screenshot on a busy machine: longer than a
+// power-up's ring stays on the screen.)
+// Exit status 2 for a shot that cannot be read or wrong arguments.
 #include <allegro.h>
 #include <cerrno>
 #include <cstdio>
@@ -78,13 +87,66 @@ static int read_number(int argc, char** argv)
    return 0;
 }
 
+// A whole number from an argument, or -1 when it is not one.
+static long whole(const char* arg)
+{
+   char* end = nullptr;
+   errno = 0;
+   long n = strtol(arg, &end, 10);
+   return *arg >= '0' && *arg <= '9' && *end == '\0' && errno == 0 ? n : -1;
+}
+
+static int near_pixels(int argc, char** argv, bool list)
+{
+   if (argc != 11) {
+      fprintf(stderr, "usage: screen_text %s SHOT.bmp X Y W H R G B TOL\n", argv[1]);
+      return 2;
+   }
+   long n[8];
+   for (int i = 0; i < 8; ++i)
+      if ((n[i] = whole(argv[3 + i])) < 0) {
+         fprintf(stderr, "screen_text: '%s' is not a whole number\n", argv[3 + i]);
+         return 2;
+      }
+   BITMAP* shot = load_shot(argv[2]);
+   if (!shot)
+      return 2;
+   long x0 = n[0], y0 = n[1], w = n[2], h = n[3], r = n[4], g = n[5], b = n[6], tol = n[7];
+   if (x0 + w > shot->w || y0 + h > shot->h) {
+      fprintf(stderr, "screen_text: the box %ldx%ld+%ld+%ld is not inside %s (%dx%d)\n", w, h, x0,
+              y0, argv[2], shot->w, shot->h);
+      destroy_bitmap(shot);
+      return 2;
+   }
+   long count = 0;
+   for (long y = y0; y < y0 + h; ++y)
+      for (long x = x0; x < x0 + w; ++x) {
+         int c = getpixel(shot, x, y);
+         if (labs(getr32(c) - r) <= tol && labs(getg32(c) - g) <= tol && labs(getb32(c) - b) <= tol) {
+            ++count;
+            if (list)
+               printf("%ld,%ld\n", x, y);
+         }
+      }
+   destroy_bitmap(shot);
+   if (!list)
+      printf("%ld\n", count);
+   return 0;
+}
+
 int main(int argc, char** argv)
 {
    if (argc > 1 && std::string(argv[1]) == "--number")
       return read_number(argc, argv);
+   if (argc > 1 && std::string(argv[1]) == "--count")
+      return near_pixels(argc, argv, false);
+   if (argc > 1 && std::string(argv[1]) == "--where")
+      return near_pixels(argc, argv, true);
    if (argc != 5 && argc != 8) {
       fprintf(stderr, "usage: screen_text SHOT.bmp X Y TEXT [R G B]\n"
-                      "       screen_text --number SHOT.bmp X Y SUFFIX\n");
+                      "       screen_text --number SHOT.bmp X Y SUFFIX\n"
+                      "       screen_text --count SHOT.bmp X Y W H R G B TOL\n"
+                      "       screen_text --where SHOT.bmp X Y W H R G B TOL\n");
       return 2;
    }
    BITMAP* shot = load_shot(argv[1]);
