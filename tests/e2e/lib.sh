@@ -38,9 +38,8 @@ note() {
 }
 
 # A game still running when a run ends (after a failure) is killed outright:
-# the library's own handler of SIGTERM shuts it down from inside the signal
-# handler, which hangs for good when the signal lands while the main thread
-# holds the library's display lock (a frame being copied to the window).
+# its clean end is not what is tested then, and a game left in whatever
+# state the failure found it need not wait for that end.
 cleanup() {
    [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
