@@ -23,10 +23,9 @@ static uint32_t le32(const unsigned char* p)
    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-static std::string too_large(const std::string& what, long long bytes, long limit)
+static std::string more_than(long limit)
 {
-   return what + " " + std::to_string(bytes) + " bytes" + (what == "is" ? "" : " of sound") +
-          ", more than the game takes: at most " + std::to_string(limit);
+   return ", more than the game takes: at most " + std::to_string(limit);
 }
 
 // What the loader takes of a chunk past its header: the format's 16 bytes
@@ -66,8 +65,8 @@ std::string wav_problem(int fd)
       return "";
    long long declared = data_length(fd, st.st_size);
    if (declared > MAX_SAMPLE_BYTES)
-      return too_large("declares", declared, MAX_SAMPLE_BYTES);
+      return "declares " + std::to_string(declared) + " bytes of sound" + more_than(MAX_SAMPLE_BYTES);
    if (st.st_size > MAX_SAMPLE_FILE)
-      return too_large("is", st.st_size, MAX_SAMPLE_FILE);
+      return "is " + std::to_string(st.st_size) + " bytes" + more_than(MAX_SAMPLE_FILE);
    return "";
 }

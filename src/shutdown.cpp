@@ -101,35 +101,28 @@ extern "C" void end_overdue(int)
    _exit(overdue_status);
 }
 
-static void catch_overdue_end()
+// Calls that a handler may make too: the ending signal's handler arms it.
+static void arm_overdue_end(const char* line, unsigned seconds)
 {
    struct sigaction act = {};
    act.sa_handler = end_overdue;
    act.sa_flags = SA_RESTART;
    sigemptyset(&act.sa_mask);
    sigaction(SIGALRM, &act, nullptr);
-}
-
-static void arm_overdue_end(const char* line, unsigned seconds)
-{
-   catch_overdue_end();
    overdue_line = line;
    overdue_save_waits = 0;
    alarm(seconds);
 }
 
-// Only lock-free atomics and the alarm: anything more could meet the
-// interrupted thread holding the lock it needs. The loop sees the flag at
-// its next tick and start-up between its steps; the alarm ends the program
-// where neither comes in time (a step blocked in a library call).
+// Only lock-free atomics, sigaction and the alarm: anything more could meet
+// the interrupted thread holding the lock it needs. The loop sees the flag
+// at its next tick and start-up between its steps; the alarm ends the
+// program where neither comes in time (a step blocked in a library call).
 extern "C" void note_end_signal(int sig)
 {
    int none = 0;
-   if (first_end_signal.compare_exchange_strong(none, sig)) {
-      overdue_line = GRACE_LINE;
-      overdue_save_waits = 0;
-      alarm(END_GRACE_S);
-   }
+   if (first_end_signal.compare_exchange_strong(none, sig))
+      arm_overdue_end(GRACE_LINE, END_GRACE_S);
 }
 
 unsigned ignored_end_signals()
@@ -153,14 +146,20 @@ static struct sigaction end_action(void (*handler)(int))
    return act;
 }
 
+// Each ending signal's action: the handler, or ignored for those ignored at
+// start.
+static void set_end_actions(void (*handler)(int))
+{
+   for (size_t i = 0; i < std::size(END_SIGNALS); ++i) {
+      struct sigaction act = end_action(ignored_at_start & (1u << i) ? SIG_IGN : handler);
+      sigaction(END_SIGNALS[i], &act, nullptr);
+   }
+}
+
 void catch_end_signals(unsigned ignored)
 {
    ignored_at_start = ignored;
-   catch_overdue_end();
-   for (size_t i = 0; i < std::size(END_SIGNALS); ++i) {
-      struct sigaction act = end_action(ignored & (1u << i) ? SIG_IGN : note_end_signal);
-      sigaction(END_SIGNALS[i], &act, nullptr);
-   }
+   set_end_actions(note_end_signal);
 }
 
 int end_signal() { return first_end_signal.load(); }
@@ -202,10 +201,7 @@ void arm_shutdown_watchdog(int status, unsigned seconds)
 // back until now, does so as it is let through.
 static void end_by_a_signal_that_came()
 {
-   for (size_t i = 0; i < std::size(END_SIGNALS); ++i) {
-      struct sigaction act = end_action(ignored_at_start & (1u << i) ? SIG_IGN : SIG_DFL);
-      sigaction(END_SIGNALS[i], &act, nullptr);
-   }
+   set_end_actions(SIG_DFL);
    fflush(nullptr);
    if (end_signal() != 0)
       end_by(end_signal());

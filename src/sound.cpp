@@ -18,21 +18,25 @@ std::vector<std::string> missing_sounds;
 // loader. One that declares far more sound than any sample of a game is
 // refused before the loader reads it. A missing file is named alone,
 // anything else with its reason.
+static SAMPLE* refuse(const char* path, const std::string& why)
+{
+   missing_sounds.push_back(std::string(path) + " (" + why + ")");
+   return nullptr;
+}
+
 static SAMPLE* load_one(const char* path)
 {
    int fd = open_regular(path);
    if (fd < 0) {
-      int err = errno;
-      missing_sounds.push_back(err == ENOENT ? std::string(path)
-                                             : std::string(path) + " (" + open_failure(err) + ")");
+      if (errno != ENOENT)
+         return refuse(path, open_failure(errno));
+      missing_sounds.push_back(path);
       return nullptr;
    }
    std::string why = wav_problem(fd);
    close(fd);
-   if (!why.empty()) {
-      missing_sounds.push_back(std::string(path) + " (" + why + ")");
-      return nullptr;
-   }
+   if (!why.empty())
+      return refuse(path, why);
    SAMPLE* s = load_sample(path);
    if (!s)
       missing_sounds.push_back(path);
