@@ -1,10 +1,9 @@
 #include "bullet.h"
 
 #include "angles.h"
-#include "images.h"
+#include "draw.h"
 #include "list.h"
 #include "sprites.h"
-#include "view.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,21 +1,129 @@
-// The frame's world window, the background with its styles and colours,
-// and the ship's colouring.
+// What a frame shows and what it is drawn with: the images, the view and
+// the world window, the background, the ship's colouring and the floating
+// texts.
 #include "draw.h"
 
 #include "angles.h"
 #include "bullet.h"
-#include "enemy.h"
-#include "images.h"
+#include "image_checks.h"
 #include "player.h"
-#include "powerup.h"
 #include "sparks.h"
 #include "sprites.h"
-#include "texts.h"
-#include "view.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+// ---- The images and the font -----------------------------------------------
+
+BITMAP* bg = nullptr;
+BITMAP* player = nullptr;
+BITMAP* player_mask = nullptr;
+BITMAP* bullet1 = nullptr;
+BITMAP* menu_bg = nullptr;
+BITMAP* hud = nullptr;
+FONT* numbers = nullptr;
+BITMAP* enemy_img[ENEMY_KINDS] = {};
+BITMAP* powerup_img[POWERUP_KINDS] = {};
+BITMAP* plainplayer = nullptr;
+
+std::vector<std::string> missing_images;
+
+static void refuse(const char* path, const std::string& why)
+{
+   missing_images.push_back(std::string(path) + " (" + why + ")");
+}
+
+// Loading goes on through every file; the caller decides what a gap means.
+// A file that its check refuses is never handed to the library's loader.
+template <class Load>
+static auto load_checked(const char* path, std::string (*problem)(const char*), Load load)
+{
+   std::string why = problem(path);
+   if (!why.empty()) {
+      refuse(path, why);
+      return decltype(load())(nullptr);
+   }
+   auto loaded = load();
+   if (!loaded)
+      missing_images.push_back(path);
+   return loaded;
+}
+
+static BITMAP* load_image(const char* path)
+{
+   return load_checked(path, tga_problem, [&] { return load_bitmap(path, nullptr); });
+}
+
+static FONT* load_font(const char* path)
+{
+   return load_checked(path, font_problem, [&] { return load_bitmap_font(path, nullptr, nullptr); });
+}
+
+static const char* const enemy_files[ENEMY_KINDS] = {
+   "images/drone.tga",      "images/droid.tga",  "images/turret.tga",
+   "images/enemybullet.tga", "images/turretdroid.tga", "images/rocket.tga",
+   nullptr,                 "images/asteroid.tga", "images/smallast.tga",
+   "images/snakehead.tga",  "images/snakebody.tga",
+};
+
+static const char* const powerup_files[POWERUP_KINDS] = {
+   "images/100.tga", nullptr, "images/mg.tga",
+   "images/5mg.tga", "images/nuke.tga", "images/spiral.tga",
+};
+
+static const char* const NUMBERS_FONT = "images/testfont.tga";
+static const char* const PLAYER_MASK = "images/player_mask.tga";
+
+void load_images()
+{
+   bg = create_bitmap(WORLD_WIDTH, WORLD_HEIGHT);
+   player = create_bitmap(SHIP_SIZE, SHIP_SIZE);
+   if (player)  // without it start-up stops, once every file has been tried
+      clear_to_color(player, makecol16(255, 0, 255));
+
+   player_mask = load_image(PLAYER_MASK);
+   if (player_mask && (player_mask->w < SHIP_SIZE || player_mask->h < SHIP_SIZE))
+      refuse(PLAYER_MASK, "smaller than 24 x 24");
+   bullet1 = load_image("images/bullet2.tga");
+   menu_bg = load_image("images/menu_bg.tga");
+   hud = load_image("images/hud.tga");
+
+   numbers = load_font(NUMBERS_FONT);
+
+   for (int kind = 0; kind < ENEMY_KINDS; ++kind) {
+      if (kind == SWARM_DRONE_IMAGE)
+         enemy_img[kind] = enemy_img[0];
+      else
+         enemy_img[kind] = load_image(enemy_files[kind]);
+   }
+   for (int kind = 0; kind < POWERUP_KINDS; ++kind) {
+      if (kind != EXTRA_LIFE_IMAGE)
+         powerup_img[kind] = load_image(powerup_files[kind]);
+   }
+}
+
+// ---- The view and the world window -----------------------------------------
+
+int offsetx = 0;
+int offsety = 0;
+
+constexpr int MAX_OFFSET_X = WORLD_WIDTH - SCREEN_WIDTH;
+constexpr int MAX_OFFSET_Y = WORLD_HEIGHT - SCREEN_HEIGHT;
+
+void update_offset()
+{
+   offsetx = SCREEN_WIDTH / 2 - whole(px);
+   offsety = SCREEN_HEIGHT / 2 - whole(py);
+   if (offsetx > 0)
+      offsetx = 0;
+   if (offsetx < -MAX_OFFSET_X)
+      offsetx = -MAX_OFFSET_X;
+   if (offsety > 0)
+      offsety = 0;
+   if (offsety < -MAX_OFFSET_Y)
+      offsety = -MAX_OFFSET_Y;
+}
 
 constexpr int SHIP_HALF = SHIP_SIZE / 2;
 
@@ -41,8 +149,9 @@ void draw_game(BITMAP* dest, int menu)
    draw_texts(dest, menu);
 }
 
-// ---- Colours --------------------------------------------------------------
+// ---- The background --------------------------------------------------------
 
+// Colours, made once the pixel layout is known.
 uint16_t magic_pink = 0;
 uint16_t cyan = 0;
 uint16_t yellow = 0;
@@ -62,8 +171,6 @@ void init_colours()
    inv_col[3] = makecol16(0, 0, 64);
    inv_col[4] = 0;
 }
-
-// ---- The background -------------------------------------------------------
 
 fixed noise[NOISE_ROWS * NOISE_COLS] = {};
 int draw_alg = 0;
@@ -254,7 +361,7 @@ void update_bg(int menu)
       draw_walls(bg);
 }
 
-// ---- The ship's colouring -------------------------------------------------
+// ---- The ship's colouring --------------------------------------------------
 
 constexpr int FULL_HEALTH_WEIGHT = 20;
 
@@ -292,3 +399,57 @@ void update_player_img()
    }
 }
 
+
+// ---- Floating texts --------------------------------------------------------
+
+TEXT_SLOT textdata[TEXT_SLOTS] = {};
+char text[TEXT_SLOTS][TEXT_LEN] = {};
+
+constexpr int TEXT_LIFE = 50;
+
+bool text_slot_free()
+{
+   for (const TEXT_SLOT& t : textdata)
+      if (!t.active)
+         return true;
+   return false;
+}
+
+void display_text(const char* message, int x, int y)
+{
+   for (int i = 0; i < TEXT_SLOTS; ++i) {
+      if (textdata[i].active)
+         continue;
+      // A longer message is cut to 31 characters, always with its terminator.
+      memset(text[i], 0, TEXT_LEN);
+      strncpy(text[i], message, TEXT_LEN - 1);
+      textdata[i] = TEXT_SLOT{1, x, y, TEXT_LIFE};
+      return;
+   }
+}
+
+void update_texts()
+{
+   for (TEXT_SLOT& t : textdata) {
+      if (!t.active)
+         continue;
+      if (t.life > 0) {
+         --t.life;
+         --t.y;
+      }
+      else
+         t.active = 0;
+   }
+}
+
+void draw_texts(BITMAP* buffer, int menu)
+{
+   int ox = menu ? 0 : offsetx;
+   int oy = menu ? 0 : offsety;
+   for (int i = 0; i < TEXT_SLOTS; ++i) {
+      const TEXT_SLOT& t = textdata[i];
+      if (t.active)
+         textout_centre_ex(buffer, font, text[i], t.x + ox, t.y + oy,
+                           makecol16(5 * t.life, 5 * t.life, 255 - 5 * t.life), -1);
+   }
+}

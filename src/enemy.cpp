@@ -2,16 +2,14 @@
 
 #include "angles.h"
 #include "bullet.h"
-#include "game_state.h"
-#include "images.h"
+#include "draw.h"
 #include "list.h"
+#include "main.h"
 #include "player.h"
 #include "powerup.h"
 #include "sound.h"
 #include "sparks.h"
 #include "sprites.h"
-#include "texts.h"
-#include "view.h"
 
 #include <cstdio>
 #include <cstdlib>

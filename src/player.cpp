@@ -2,12 +2,12 @@
 
 #include "angles.h"
 #include "bullet.h"
+#include "draw.h"
 #include "enemy.h"
-#include "game_state.h"
+#include "main.h"
 #include "score_file.h"
 #include "sound.h"
 #include "sparks.h"
-#include "texts.h"
 
 #include <initializer_list>
 

@@ -1,13 +1,11 @@
 #include "powerup.h"
 
 #include "angles.h"
-#include "game_state.h"
-#include "images.h"
+#include "draw.h"
 #include "list.h"
+#include "main.h"
 #include "player.h"
 #include "sound.h"
-#include "texts.h"
-#include "view.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #include "sparks.h"
 
+#include "draw.h"
 #include "list.h"
-#include "view.h"
 
 #include <algorithm>
 #include <array>

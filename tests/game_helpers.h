@@ -4,9 +4,9 @@
 #pragma once
 
 #include "bullet.h"
+#include "draw.h"
 #include "player.h"
 #include "sparks.h"
-#include "texts.h"
 
 #include <allegro.h>
 #include <cstdint>

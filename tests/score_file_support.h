@@ -3,7 +3,7 @@
 // a save of the normal game's best, and what a link names or a file's status.
 #pragma once
 
-#include "game_state.h"
+#include "main.h"
 #include "player.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "support.h"
 
-#include "images.h"
+#include "draw.h"
 #include "scratch_dir.h"
 #include "sound.h"
 

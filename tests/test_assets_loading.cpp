@@ -1,6 +1,5 @@
 // Loading of the images, the font and the samples.
 #include "draw.h"
-#include "images.h"
 #include "sample_checks.h"
 #include "sound.h"
 #include "support.h"

@@ -3,12 +3,9 @@
 // F1 key that steps between the styles; and the smoothing of the phase field.
 #include "canvas.h"
 #include "draw.h"
-#include "images.h"
 #include "main.h"
-#include "menu.h"
 #include "player.h"
 #include "support.h"
-#include "view.h"
 
 #include <algorithm>
 #include <cstdint>

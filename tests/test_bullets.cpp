@@ -1,11 +1,10 @@
 // The bullet list: appending, unlinking, clearing, moving with the world's
 // exact bounds, and drawing with the view's culling.
 #include "bullet.h"
+#include "draw.h"
 #include "game_helpers.h"
-#include "images.h"
 #include "main.h"
 #include "support.h"
-#include "view.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

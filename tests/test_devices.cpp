@@ -3,9 +3,8 @@
 // has no keyboard and no joystick, and its sound auto-detection finds no
 // device (it falls back on its silent driver).
 #include "game_helpers.h"
-#include "game_state.h"
+#include "library_start.h"
 #include "main.h"
-#include "startup.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

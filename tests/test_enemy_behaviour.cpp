@@ -1,9 +1,9 @@
 // What each enemy kind does in its behaviour step: the bearing toward the
 // ship, the drone's chase, the spinners, the bullets leaving the world, and
 // the rocket's homing with its exhaust.
+#include "draw.h"
 #include "enemy_support.h"
-#include "game_state.h"
-#include "texts.h"
+#include "main.h"
 
 #include <algorithm>
 #include <climits>

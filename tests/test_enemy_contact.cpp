@@ -1,13 +1,13 @@
 // Enemies against the ship: the reach of each kind, the health they take, the
 // life loss that clears the world, and the rocket game's rockets.
 #include "bullet.h"
+#include "draw.h"
 #include "enemy.h"
 #include "enemy_fixtures.h"
-#include "game_state.h"
+#include "main.h"
 #include "player.h"
 #include "sparks.h"
 #include "support.h"
-#include "texts.h"
 
 #include <allegro.h>
 #include <cstdlib>

@@ -3,14 +3,13 @@
 // asteroid's burst into fragments.
 #include "angles.h"
 #include "bullet.h"
+#include "draw.h"
 #include "enemy.h"
 #include "enemy_fixtures.h"
-#include "game_state.h"
+#include "main.h"
 #include "player.h"
 #include "sparks.h"
 #include "support.h"
-#include "texts.h"
-#include "view.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,15 +1,12 @@
 // The enemy list: creation with the push-away and the start counters, the
 // links, drawing with the view culling, the clear-all and the snake split.
+#include "draw.h"
 #include "enemy.h"
 #include "enemy_fixtures.h"
-#include "game_state.h"
-#include "images.h"
 #include "main.h"
 #include "player.h"
 #include "sparks.h"
 #include "support.h"
-#include "texts.h"
-#include "view.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

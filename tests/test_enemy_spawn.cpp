@@ -2,9 +2,7 @@
 // generators, and the play tick's schedule of spawn calls.
 #include "draw.h"
 #include "enemy_support.h"
-#include "game_state.h"
 #include "main.h"
-#include "play.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,15 +5,10 @@
 #include "draw.h"
 #include "enemy.h"
 #include "enemy_fixtures.h"
-#include "game_state.h"
-#include "images.h"
 #include "main.h"
-#include "play.h"
 #include "player.h"
 #include "sparks.h"
 #include "support.h"
-#include "texts.h"
-#include "view.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

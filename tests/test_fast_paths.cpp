@@ -3,11 +3,9 @@
 // skips its clear the frame drawn over a cleared buffer.
 #include "canvas.h"
 #include "draw.h"
-#include "game_state.h"
 #include "main.h"
 #include "sparks.h"
 #include "support.h"
-#include "view.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

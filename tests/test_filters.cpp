@@ -6,7 +6,7 @@
 // driver carrying only a size is put in place for the test; nothing but the
 // two size fields of it is ever read by the copy.
 #include "draw.h"
-#include "filters.h"
+#include "main.h"
 #include "support.h"
 
 #include <algorithm>

@@ -3,12 +3,9 @@
 // something that is not a file, a font picture without the glyph cells the
 // score needs. Any sensible size loads.
 #include "draw.h"
-#include "game_state.h"
 #include "image_checks.h"
-#include "images.h"
+#include "library_start.h"
 #include "main.h"
-#include "play.h"
-#include "startup.h"
 #include "support.h"
 
 #include <algorithm>

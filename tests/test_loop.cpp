@@ -2,7 +2,6 @@
 // the program runs, with `timer` and `seconds` set by hand in place of the
 // library's timer thread.
 #include "draw.h"
-#include "images.h"
 #include "main.h"
 #include "support.h"
 

@@ -3,16 +3,10 @@
 #include "bullet.h"
 #include "draw.h"
 #include "game_helpers.h"
-#include "game_state.h"
-#include "images.h"
 #include "main.h"
-#include "menu.h"
-#include "play.h"
 #include "player.h"
 #include "sparks.h"
 #include "support.h"
-#include "texts.h"
-#include "view.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

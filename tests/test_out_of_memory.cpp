@@ -2,8 +2,8 @@
 // the library turns them instead, with its very pixels, and no failing
 // allocation is tried again.
 #include "canvas.h"
+#include "draw.h"
 #include "failing_new.h"
-#include "images.h"
 #include "sprites.h"
 #include "support.h"
 

@@ -5,16 +5,11 @@
 #include "draw.h"
 #include "enemy.h"
 #include "game_helpers.h"
-#include "game_state.h"
-#include "images.h"
 #include "list.h"
 #include "main.h"
-#include "menu.h"
-#include "play.h"
 #include "player.h"
 #include "powerup.h"
 #include "support.h"
-#include "view.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

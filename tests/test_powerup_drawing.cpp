@@ -3,13 +3,11 @@
 // view's edges.
 #include "canvas.h"
 #include "draw.h"
-#include "game_state.h"
-#include "images.h"
+#include "main.h"
 #include "player.h"
 #include "powerup.h"
 #include "powerup_support.h"
 #include "support.h"
-#include "view.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,10 +1,9 @@
 // Power-ups made: the spawn tiers by score, the play tick's schedule, and how
 // game starts, the nuke in a rocket game and a life loss treat the list.
-#include "enemy.h"
 #include "draw.h"
-#include "game_state.h"
+#include "enemy.h"
 #include "list.h"
-#include "play.h"
+#include "main.h"
 #include "player.h"
 #include "powerup.h"
 #include "powerup_support.h"

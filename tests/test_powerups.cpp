@@ -1,12 +1,12 @@
 // Power-ups picked up: the reach from the ship, what each kind gives, several
 // in one tick, and the list that holds them.
+#include "draw.h"
 #include "game_helpers.h"
-#include "game_state.h"
+#include "main.h"
 #include "player.h"
 #include "powerup.h"
 #include "powerup_support.h"
 #include "support.h"
-#include "texts.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,7 +1,7 @@
 // The two best-score files: four bytes, big-endian signed 32-bit; what each
 // game mode reads and writes, links followed or refused, the modes a save
 // gives or keeps, and what is not a plain file.
-#include "game_state.h"
+#include "main.h"
 #include "player.h"
 #include "score_file.h"
 #include "score_file_support.h"

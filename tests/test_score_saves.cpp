@@ -2,7 +2,7 @@
 // file shared by several players, a best saved meanwhile by another copy of
 // the game, a full file system, an ACL or extended attribute on the file,
 // saves at the same time and saves killed part-way.
-#include "game_state.h"
+#include "main.h"
 #include "player.h"
 #include "score_file_support.h"
 #include "support.h"

@@ -1,7 +1,7 @@
 // The ship: heading wrap, thrust limits and decay, drag, walls, turning and
 // thrust inputs with their exhaust, and the unlock announcements.
 #include "game_helpers.h"
-#include "game_state.h"
+#include "main.h"
 #include "player.h"
 #include "sparks.h"
 #include "support.h"

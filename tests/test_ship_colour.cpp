@@ -2,9 +2,9 @@
 // plain copy made by the first colouring.
 #include "canvas.h"
 #include "draw.h"
-#include "images.h"
+#include "library_start.h"
+#include "main.h"
 #include "player.h"
-#include "startup.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,9 @@
 // headless: real signals raised at this process, through the handlers the
 // program puts in place and the loop code it runs.
 #include "draw.h"
-#include "game_state.h"
+#include "library_start.h"
 #include "main.h"
-#include "play.h"
 #include "shutdown.h"
-#include "startup.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

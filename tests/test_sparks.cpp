@@ -1,11 +1,11 @@
 // Sparks: the two emitters with their random jitter, the fading and falling
 // of each spark, its removal, and how its line is drawn.
 #include "canvas.h"
+#include "draw.h"
 #include "list.h"
 #include "main.h"
 #include "sparks.h"
 #include "support.h"
-#include "view.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,13 +8,10 @@
 #include "draw.h"
 #include "enemy.h"
 #include "game_helpers.h"
-#include "game_state.h"
-#include "images.h"
+#include "library_start.h"
 #include "main.h"
-#include "play.h"
 #include "player.h"
 #include "sprites.h"
-#include "startup.h"
 #include "support.h"
 
 #include <algorithm>

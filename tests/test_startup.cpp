@@ -1,6 +1,7 @@
 // The start-up's retry of the library's start and the line a failed step
 // prints, through the same functions the program's start-up uses.
-#include "startup.h"
+#include "library_start.h"
+#include "main.h"
 
 #include <gtest/gtest.h>
 #include <cerrno>

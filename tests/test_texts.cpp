@@ -1,10 +1,9 @@
 // Floating texts: the 48 slots, their 51-tick life, the stored messages and
 // where and in which colour they are drawn.
 #include "canvas.h"
+#include "draw.h"
 #include "main.h"
 #include "support.h"
-#include "texts.h"
-#include "view.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -2,13 +2,10 @@
 // the world part of a frame.
 #include "canvas.h"
 #include "draw.h"
-#include "images.h"
 #include "main.h"
 #include "player.h"
 #include "sparks.h"
 #include "support.h"
-#include "texts.h"
-#include "view.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

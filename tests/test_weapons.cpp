@@ -1,8 +1,8 @@
 // The weapons: every volley's bullets, the firing rates, the cooldown, the
 // spiral's pattern and the time-out back to the standard weapon.
 #include "bullet.h"
+#include "draw.h"
 #include "game_helpers.h"
-#include "images.h"
 #include "player.h"
 #include "support.h"
 

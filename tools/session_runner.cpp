@@ -20,19 +20,14 @@
 #include "draw.h"
 #include "enemy.h"
 #include "files.h"
-#include "game_state.h"
+#include "library_start.h"
 #include "list.h"
 #include "main.h"
-#include "menu.h"
-#include "play.h"
 #include "player.h"
 #include "powerup.h"
 #include "scratch_dir.h"
 #include "sound.h"
 #include "sparks.h"
-#include "startup.h"
-#include "texts.h"
-#include "view.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,23 +1,49 @@
-// Start-up: the library and its tries, the devices, the failure lines, the
-// headless start and the world's start.
+// Starting the game library: its tries against a display that is not ready
+// yet, the lines that say why a start-up step failed, and the headless start
+// of the session runner and the benchmarks.
 #pragma once
 
+#include <allegro.h>
+#include <cerrno>
 #include <string>
-
-// Start-up steps up to the loop; returns 0, or the exit status when the
-// program cannot run (no graphics mode, missing images). An ending signal
-// that comes meanwhile stops it between steps, returning 0.
-int startup();
-
-// The keyboard, the joystick and the sound, once the graphics mode is set.
-// A device that cannot be had only gives a warning on stderr, and so does
-// sound auto-detection that finds no device; start-up goes on.
-void install_devices();
 
 // The line printed when a step the game cannot run without fails: "vextora:
 // WHAT: " and the library's reason, or that it gave none, then the system's
 // error number and its text where the call left one (ERROR not 0).
 std::string failure_line(const std::string& what, const char* reason, int error);
+
+// The system's error number as the last checked call left it, read before
+// anything else can change it.
+extern int step_errno;
+
+// A checked library call (0 on success), with the library's reason and
+// errno cleared first: earlier probes (of sound cards, joysticks,
+// configuration files) leave texts and numbers of their own behind, which
+// would otherwise be given as the reason for an unrelated failure.
+template <class Call>
+bool succeeds(Call call)
+{
+   allegro_error[0] = '\0';
+   errno = 0;
+   bool ok = call() == 0;
+   step_errno = errno;
+   return ok;
+}
+
+// A step that the game cannot run without failed: its failure line, with
+// the reason and errno of the last checked call. Returns the exit status.
+int stop(const std::string& what);
+// An allocation failed: the message alone (a library text left from an
+// earlier call would mislead). Returns the exit status.
+int out_of_memory(const char* what);
+// One line of warning about a step the game can do without, with the
+// library's reason where it gave one, and how the game goes on.
+void warn(const char* what, const char* then = "playing without it");
+
+// The images and samples that failed to load, named with the directory they
+// were looked for in: a missing sample only warns; a game without its
+// pictures cannot be played, so false when any image is missing.
+bool report_missing_assets();
 
 // How often the library's start is tried. A named display (DISPLAY set and
 // not empty) may refuse or drop the first connection and take one a moment
@@ -57,14 +83,12 @@ StartTries retry_start(Try&& try_once, int tries, int first_wait_ms, Wait&& wait
    return made;
 }
 
+// The library's start with system-driver auto-detection, tried again while a
+// named display may yet take the connection (see start_tries); says how
+// often it was tried when it fails. Returns 0 or the exit status.
+int start_system();
+
 // For the session runner and the benchmarks: the library with no system
 // driver, memory bitmaps for the screen and the back buffer, and the assets
 // of the working directory. False (with a message) when an image is missing.
 [[nodiscard]] bool start_headless();
-
-// The start-up steps after loading: the score files, the seeding of the
-// random generator, the background's phase field and colours, its first
-// painting, the ship's first colouring and the kept turned images of the
-// bullet and enemy sprites. False (with a message) when the ship's plain
-// copy could not be made.
-[[nodiscard]] bool start_world(unsigned seed);
