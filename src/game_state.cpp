@@ -1,7 +1,7 @@
 // The state of the game that the modules share.
 #include "game_state.h"
 
-int plives = -1;
+int plives = MENU_SHOWING;
 int pscore = 0;
 int gamemode = NORMAL_GAME;
 int pcurlevel = 0;

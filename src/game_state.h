@@ -31,3 +31,7 @@ extern int bestrocketscore;
 
 // Whether the menu is showing rather than a game.
 inline bool in_menu() { return plives < 0; }
+
+// The lives value while the menu shows: the program starts so, and the key
+// that leaves a game sets it.
+constexpr int MENU_SHOWING = -1;

@@ -106,7 +106,7 @@ void play_tick()
    if (key[KEY_ESC]) {
       offsetx = 0;
       offsety = 0;
-      plives = -1;
+      plives = MENU_SHOWING;
       menu_latch = 1;
       update_bg(0);
    }

@@ -37,7 +37,7 @@ void ready_to_play()
 TEST(SpawnSchedule, NormalGameCountsEveryTickAndRestartsAfterPassing50)
 {
    ready_to_play();
-   start_game(0);
+   start_game(NORMAL_GAME);
    for (int t = 1; t <= 160; ++t) {
       play_tick();
       ASSERT_EQ(spawncount, t % 51) << "tick " << t;
@@ -51,7 +51,7 @@ TEST(SpawnSchedule, NormalGameCountsEveryTickAndRestartsAfterPassing50)
 TEST(SpawnSchedule, FirstRestartOfTheFirstGameIsItsFiftyFirstTick)
 {
    ready_to_play();
-   start_game(0);
+   start_game(NORMAL_GAME);
    for (int t = 1; t <= 50; ++t)
       play_tick();
    EXPECT_EQ(spawncount, 50);
@@ -65,7 +65,7 @@ TEST(SpawnSchedule, CountCarriedIntoANewGameGoesOn)
 {
    ready_to_play();
    spawncount = 49;
-   start_game(0);
+   start_game(NORMAL_GAME);
    play_tick();
    EXPECT_EQ(spawncount, 50);
    play_tick();
@@ -75,7 +75,7 @@ TEST(SpawnSchedule, CountCarriedIntoANewGameGoesOn)
 TEST(SpawnSchedule, RocketGameScoresOnePointATickAndNeverRestarts)
 {
    ready_to_play();
-   start_game(1);  // draws the first rocket's place and heading
+   start_game(ROCKET_GAME);  // draws the first rocket's place and heading
    // The rocket waits out the whole game here: homing in, it would draw for
    // its exhaust and soon take the ship's lives.
    ASSERT_NE(enemy_list, nullptr);
@@ -108,7 +108,7 @@ TEST(SpawnSchedule, NoPowerUpDrawUpTo80Ticks)
    for (int i = 0; i <= DRONE_SPAWN_DRAWS; ++i)
       draws.push_back(rand());
    srand(5);
-   start_game(0);
+   start_game(NORMAL_GAME);
    for (int t = 1; t <= 80; ++t)
       play_tick();
    EXPECT_EQ(powerup_count, 80);
@@ -140,7 +140,7 @@ TEST_P(PowerUpDraw, OneDrawATickPast80AndRestartOnAMultipleOfTen)
    std::vector<int> draws;
    for (int i = 0; i <= 1 + POWERUP_SPAWN_DRAWS; ++i)
       draws.push_back(rand());
-   start_game(0);
+   start_game(NORMAL_GAME);
    powerup_count = 80;
    srand(seed);
    play_tick();
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(FirstDraw, PowerUpDraw, ::testing::Values(true, false),
 TEST(SpawnSchedule, PowerUpCountRestartsOnlyOnTheDrawThatHits)
 {
    ready_to_play();
-   start_game(0);
+   start_game(NORMAL_GAME);
    powerup_count = 81;
    srand(31337);
    std::vector<int> draws;
@@ -208,7 +208,7 @@ TEST(SpawnSchedule, EnemySpawnDrawsBeforeThePowerUpDraw)
          seed = s;
    }
    ASSERT_NE(seed, 0u);
-   start_game(0);
+   start_game(NORMAL_GAME);
    spawncount = 50;
    powerup_count = 80;
    srand(seed);
@@ -223,7 +223,7 @@ TEST(SpawnSchedule, EnemySpawnDrawsBeforeThePowerUpDraw)
 TEST(SpawnSchedule, RocketGameNeverDrawsEvenPast80)
 {
    ready_to_play();
-   start_game(1);
+   start_game(ROCKET_GAME);
    ASSERT_NE(enemy_list, nullptr);
    enemy_list->counter = 10;  // the rocket still waits: no exhaust to draw for
    powerup_count = 500;
@@ -265,13 +265,13 @@ TEST_P(GameOver, WritesTheBestIncludingTheLastTickAndShowsTheText)
    ASSERT_NE(offsetx, 0);
    ASSERT_NE(offsety, 0);
    int final_score;
-   if (c.mode == 0) {
+   if (c.mode == NORMAL_GAME) {
       pscore = 250;  // points made in the very tick that loses the last ship
       final_score = 250;
    }
    else
       final_score = pscore + 1;  // the rocket game's point of the last tick
-   plives = -1;
+   plives = -1;  // as the enemy update leaves it on losing the last ship
    play_tick();
 
    EXPECT_EQ(plives, -1);
@@ -284,8 +284,9 @@ TEST_P(GameOver, WritesTheBestIncludingTheLastTickAndShowsTheText)
                          static_cast<unsigned char>(final_score)};
    EXPECT_EQ(read_file(c.file), std::string(reinterpret_cast<char*>(b), 4));
    EXPECT_NE(access(c.other_file, F_OK), 0);
-   EXPECT_EQ(c.mode == 0 ? bestscore : bestrocketscore, final_score);
-   EXPECT_EQ(c.mode == 0 ? bestrocketscore : bestscore, c.mode == 0 ? 10 : 100);
+   bool normal = c.mode == NORMAL_GAME;
+   EXPECT_EQ(normal ? bestscore : bestrocketscore, final_score);
+   EXPECT_EQ(normal ? bestrocketscore : bestscore, normal ? 10 : 100);
    ASSERT_EQ(count_texts("GAME OVER"), 1);
    for (const ShownText& t : shown_texts())
       if (t.message == "GAME OVER") {
@@ -315,19 +316,18 @@ TEST_P(GameOver, BestThatIsNotBeatenIsWrittenAsItStands)
    EXPECT_EQ(read_file(c.file), std::string("\x00\x01\x11\x70", 4));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, GameOver,
-                         ::testing::Values(GameOverCase{"Normal", 0, "highscore", "rocketscore"},
-                                           GameOverCase{"Rocket", 1, "rocketscore", "highscore"}),
-                         [](const ::testing::TestParamInfo<GameOverCase>& info) {
-                            return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+   Modes, GameOver,
+   ::testing::Values(GameOverCase{"Normal", NORMAL_GAME, "highscore", "rocketscore"},
+                     GameOverCase{"Rocket", ROCKET_GAME, "rocketscore", "highscore"}),
+   [](const ::testing::TestParamInfo<GameOverCase>& info) { return std::string(info.param.name); });
 
 TEST(LeavingAGame, EscapeEndsItWithoutAFileButWithTheBestUpdated)
 {
    ready_to_play();
    enter_temp_dir();
    bestscore = 100;
-   start_game(0);
+   start_game(NORMAL_GAME);
    px = itofix(1100);
    py = itofix(900);
    play_tick();
@@ -336,7 +336,7 @@ TEST(LeavingAGame, EscapeEndsItWithoutAFileButWithTheBestUpdated)
    key[KEY_ESC] = 1;
    play_tick();
    key[KEY_ESC] = 0;
-   EXPECT_EQ(plives, -1);
+   EXPECT_EQ(plives, MENU_SHOWING);
    EXPECT_EQ(menu_latch, 1);
    EXPECT_EQ(offsetx, 0);
    EXPECT_EQ(offsety, 0);
@@ -350,7 +350,7 @@ TEST(LeavingAGame, EscapeInTheRocketGameCountsThatTicksPoint)
 {
    ready_to_play();
    enter_temp_dir();
-   start_game(1);
+   start_game(ROCKET_GAME);
    for (int t = 0; t < 9; ++t)
       play_tick();
    key[KEY_ESC] = 1;
@@ -365,7 +365,7 @@ TEST(LeavingAGame, EscapeInTheGameOverTickStillWritesTheFileAndLatches)
 {
    ready_to_play();
    enter_temp_dir();
-   start_game(0);
+   start_game(NORMAL_GAME);
    play_tick();
    pscore = 42;
    plives = -1;
@@ -374,7 +374,7 @@ TEST(LeavingAGame, EscapeInTheGameOverTickStillWritesTheFileAndLatches)
    key[KEY_ESC] = 0;
    EXPECT_EQ(read_file("highscore"), std::string("\x00\x00\x00\x2A", 4));
    EXPECT_EQ(menu_latch, 1);
-   EXPECT_EQ(plives, -1);
+   EXPECT_EQ(plives, MENU_SHOWING);
 }
 
 // ---- Which half of the loop runs ---------------------------------------
@@ -392,7 +392,7 @@ TEST_P(TickByLives, MenuBelowZeroElsePlay)
 {
    ready_to_play();
    if (GetParam().lives >= 0) {
-      start_game(0);
+      start_game(NORMAL_GAME);
       plives = GetParam().lives;
    }
    int count = spawncount, p = pulse;
@@ -403,7 +403,7 @@ TEST_P(TickByLives, MenuBelowZeroElsePlay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lives, TickByLives,
-                         ::testing::Values(LivesCase{-1, true}, LivesCase{0, false},
+                         ::testing::Values(LivesCase{MENU_SHOWING, true}, LivesCase{0, false},
                                            LivesCase{3, false}));
 
 // The frame with the rate lines cut off: rows below them, as the screen shows.
@@ -441,7 +441,7 @@ TEST(Frames, FrameAfterGameOverIsAMenuFrame)
    enter_temp_dir();
    fake_screen();
    back_buffer = create_bitmap(640, 480);
-   start_game(0);
+   start_game(NORMAL_GAME);
    play_tick();
    plives = -1;
    play_tick();
@@ -476,7 +476,7 @@ TEST_P(Hud, SpareShipsThenTheShipInPlayAndTheScore)
 {
    ready_to_play();
    update_player_img();
-   start_game(0);
+   start_game(NORMAL_GAME);
    plives = GetParam().lives;
    pscore = GetParam().score;
    back_buffer = create_bitmap(640, 480);
