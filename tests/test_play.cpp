@@ -409,57 +409,66 @@ INSTANTIATE_TEST_SUITE_P(Lives, TickByLives,
 // The frame with the rate lines cut off: rows below them, as the screen shows.
 int differing_below_rate_lines(BITMAP* a, BITMAP* b) { return differing_pixels(a, b, 0, 24, 639, 479); }
 
-TEST(Frames, FrameAfterTheTickThatStartsAGameIsAPlayFrame)
+// The key that starts a normal game, pressed in a menu tick.
+void start_from_the_menu()
 {
-   ready_to_play();
-   fake_screen();
-   back_buffer = create_bitmap(640, 480);
    update_player_img();  // as at start-up
    key[KEY_ENTER] = 1;
    ASSERT_TRUE(logic_tick());
    key[KEY_ENTER] = 0;
    ASSERT_EQ(plives, 4);
-   draw_frame();
-
-   BITMAP* want = create_bitmap(640, 480);
-   clear_bitmap(back_buffer);
-   play_frame();
-   blit(back_buffer, want, 0, 0, 0, 0, 640, 480);
-   EXPECT_EQ(differing_below_rate_lines(screen, want), 0);
-   clear_bitmap(back_buffer);
-   menu_frame();
-   EXPECT_GT(differing_below_rate_lines(screen, back_buffer), 1000);
-
-   destroy_bitmap(want);
-   destroy_bitmap(back_buffer);
-   back_buffer = nullptr;
 }
 
-TEST(Frames, FrameAfterGameOverIsAMenuFrame)
+// A play tick in which the last ship is lost.
+void lose_the_last_ship()
 {
-   ready_to_play();
-   enter_temp_dir();
-   fake_screen();
-   back_buffer = create_bitmap(640, 480);
+   enter_temp_dir();  // the game over writes its score file
    start_game(NORMAL_GAME);
    play_tick();
    plives = -1;
    play_tick();
+}
+
+struct FrameCase {
+   const char* name;
+   void (*tick)();       // what runs before the frame
+   void (*shown)();      // the half's frame that must show
+   void (*not_shown)();  // the other half's frame
+};
+
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+
+class Frames : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(Frames, FrameAfterTheTickIsOfTheHalfItLeftRunning)
+{
+   const FrameCase& c = GetParam();
+   ready_to_play();
+   fake_screen();
+   back_buffer = create_bitmap(640, 480);
+   ASSERT_NO_FATAL_FAILURE(c.tick());
    draw_frame();
 
    BITMAP* want = create_bitmap(640, 480);
    clear_bitmap(back_buffer);
-   menu_frame();
+   c.shown();
    blit(back_buffer, want, 0, 0, 0, 0, 640, 480);
    EXPECT_EQ(differing_below_rate_lines(screen, want), 0);
    clear_bitmap(back_buffer);
-   play_frame();
+   c.not_shown();
    EXPECT_GT(differing_below_rate_lines(screen, back_buffer), 1000);
 
    destroy_bitmap(want);
    destroy_bitmap(back_buffer);
    back_buffer = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+   Ticks, Frames,
+   ::testing::Values(
+      FrameCase{"StartingAGameShowsAPlayFrame", start_from_the_menu, play_frame, menu_frame},
+      FrameCase{"GameOverShowsAMenuFrame", lose_the_last_ship, menu_frame, play_frame}),
+   [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 // ---- The HUD -----------------------------------------------------------
 
