@@ -91,11 +91,11 @@ TEST(EnemyList, NewRecordKeepsItsArguments)
 TEST(EnemyList, CounterStartsByKindAndGameMode)
 {
    ship_far_away();
-   for (int mode : {0, 1}) {
+   for (int mode : {NORMAL_GAME, ROCKET_GAME}) {
       gamemode = mode;
       for (int kind = 0; kind < ENEMY_KINDS; ++kind) {
          new_enemy(itofix(100), itofix(100), 0, 0, 0, kind, 1);
-         int want = kind == ASTEROID ? 20 : (mode == 1 ? 100 : 0);
+         int want = kind == ASTEROID ? 20 : (mode == ROCKET_GAME ? 100 : 0);
          EXPECT_EQ(last_enemy->counter, want) << "kind " << kind << " mode " << mode;
       }
    }

@@ -426,7 +426,7 @@ bool untouched_drone(const ENEMY* e)
 
 TEST_F(PlaySchedule, FirstNormalGameSpawnsInTick51ThenEvery51)
 {
-   start_game(0);
+   start_game(NORMAL_GAME);
    srand(99);
    std::vector<int> spawned;
    for (int tick = 1; tick <= 160; ++tick) {
@@ -444,7 +444,7 @@ TEST_F(PlaySchedule, FirstNormalGameSpawnsInTick51ThenEvery51)
 
 TEST_F(PlaySchedule, RocketGameNeverSpawnsOnTheSchedule)
 {
-   start_game(1);
+   start_game(ROCKET_GAME);
    phealth = 100000;  // the rocket's contact costs no life
    srand(5);
    for (int tick = 1; tick <= 200; ++tick) {

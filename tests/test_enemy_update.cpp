@@ -169,7 +169,7 @@ TEST(EnemyWiring, NormalGameStartClearsEnemiesAndBullets)
    place(TURRET, itofix(30), itofix(40));
    new_bullet(0, 0, 0, 0, 0);
    new_bullet(0, 0, 0, 0, 0);
-   start_game(0);
+   start_game(NORMAL_GAME);
    EXPECT_EQ(enemy_list, nullptr);
    EXPECT_EQ(last_enemy, nullptr);
    EXPECT_EQ(bullet_list, nullptr);
@@ -200,7 +200,7 @@ TEST_P(RocketGameStart, PlacesOneRocketAfterClearingTheOldEnemies)
    new_bullet(0, 0, 0, 0, 0);
    unsigned seed = seed_for_rocket_near_start(EXPLOSION_DRAWS);
    srand(seed);
-   start_game(1);
+   start_game(ROCKET_GAME);
    srand(seed);
    skip_draws(EXPLOSION_DRAWS);   // the old droid's explosion comes first
    RocketDraws r = draw_rocket();
@@ -215,8 +215,8 @@ TEST_P(RocketGameStart, PlacesOneRocketAfterClearingTheOldEnemies)
 
 INSTANTIATE_TEST_SUITE_P(
    Cases, RocketGameStart,
-   ::testing::Values(StartCase{"AfterNormalGameRocketStartsAtOnce", 0, 0},
-                     StartCase{"AfterRocketGameRocketWaits", 1, 100}),
+   ::testing::Values(StartCase{"AfterNormalGameRocketStartsAtOnce", NORMAL_GAME, 0},
+                     StartCase{"AfterRocketGameRocketWaits", ROCKET_GAME, 100}),
    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 // ---- Play tick and frame -------------------------------------------------
@@ -273,7 +273,7 @@ TEST(EnemyWiring, PlayTickMovesTheEnemiesOnce)
 TEST(EnemyWiring, MenuTickLeavesTheEnemiesAlone)
 {
    load_assets();
-   plives = -1;
+   plives = MENU_SHOWING;
    ship_far_away();
    ENEMY* e = place(DROID, itofix(100), itofix(100), 0, itofix(3), 0);
    e->counter = 10;

@@ -89,7 +89,7 @@ TEST(FastPaths, FrameClearIsSkippedOnlyWhereTheBackgroundCovers)
    BITMAP* over_junk = create_bitmap(640, 480);
    for (int menu = 0; menu < 2; ++menu)
       for (const ClearCase& c : cases) {
-         plives = menu ? -1 : 2;
+         plives = menu ? MENU_SHOWING : 2;
          offsetx = c.offsetx;
          offsety = c.offsety;
          clear_bitmap(over_black);

@@ -442,7 +442,7 @@ TEST(FontChecks, PicturesWiderThanTheWorldLoadAndPlay)
       draw_frame();
    }
    EXPECT_EQ(getpixel(back_buffer, 300, 200), makecol16(0, 128, 255));  // the panel
-   start_game(0);
+   start_game(NORMAL_GAME);
    pscore = 1234567890;
    draw_frame();
    // Ten glyphs of the score, each its bar of 20 white pixels.

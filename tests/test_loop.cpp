@@ -68,53 +68,62 @@ TEST(MainLoop, PassRunsItsTicksBeforeItsFrame)
    EXPECT_EQ(timer.load(), 0);
 }
 
-TEST(RateFigures, ReadZeroUntilTheFirstSample)
+namespace {
+
+// One tick's prologue, with the frames drawn and the seconds the timer
+// counted since the last one.
+struct RateStep {
+   int frames;
+   int seconds;
+};
+
+constexpr int MOST_RATE_STEPS = 2;
+
+// The tick count before the first step; the figures and counts after the last.
+struct RateCase {
+   const char* name;
+   int ticks_before;
+   int step_count;
+   RateStep steps[MOST_RATE_STEPS];
+   int fps, lps;
+   int ticks_after, frames_after;
+};
+
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+
+const RateCase rate_cases[] = {
+   {"ReadZeroUntilTheFirstSample", 0, 2, {{30, 0}, {30, 0}}, 0, 0, 2, 30},
+   // the sampling tick counts itself, and the counts start again
+   {"SamplingTickCountsItselfAndResetsTheCounts", 49, 1, {{300, 1}}, 300, 50, 0, 0},
+   // 101 ticks with the sampling one, 251 frames, over 2 seconds
+   {"AverageOverSeveralSecondsDropsTheRemainder", 100, 1, {{251, 2}}, 125, 50, 0, 0},
+   {"FiguresKeepTheirValuesBetweenSamples", 0, 2, {{60, 1}, {7, 0}}, 60, 1, 1, 7},
+};
+
+class RateSampling : public ::testing::TestWithParam<RateCase> {};
+
+TEST_P(RateSampling, FiguresAndCountsAfterThePrologues)
 {
+   const RateCase& c = GetParam();
    init_headless();
-   frame_count = 30;
-   tick_prologue();
-   tick_prologue();
-   EXPECT_EQ(fps, 0);
-   EXPECT_EQ(lps, 0);
-   EXPECT_EQ(tick_count, 2);
+   tick_count = c.ticks_before;
+   for (int i = 0; i < c.step_count; ++i) {
+      frame_count = c.steps[i].frames;
+      seconds = c.steps[i].seconds;
+      tick_prologue();
+   }
+   EXPECT_EQ(fps, c.fps);
+   EXPECT_EQ(lps, c.lps);
+   EXPECT_EQ(tick_count, c.ticks_after);
+   EXPECT_EQ(frame_count, c.frames_after);
+   EXPECT_EQ(seconds.load(), 0);  // every counted second taken
 }
 
-TEST(RateFigures, SamplingTickCountsItselfAndResetsTheCounts)
-{
-   init_headless();
-   tick_count = 49;
-   frame_count = 300;
-   seconds = 1;
-   tick_prologue();
-   EXPECT_EQ(lps, 50);
-   EXPECT_EQ(fps, 300);
-   EXPECT_EQ(tick_count, 0);
-   EXPECT_EQ(frame_count, 0);
-   EXPECT_EQ(seconds.load(), 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+   Cases, RateSampling, ::testing::ValuesIn(rate_cases),
+   [](const ::testing::TestParamInfo<RateCase>& info) { return std::string(info.param.name); });
 
-TEST(RateFigures, AverageOverSeveralSecondsDropsTheRemainder)
-{
-   init_headless();
-   tick_count = 100;  // 101 with the sampling tick
-   frame_count = 251;
-   seconds = 2;
-   tick_prologue();
-   EXPECT_EQ(lps, 50);
-   EXPECT_EQ(fps, 125);
-}
-
-TEST(RateFigures, FiguresKeepTheirValuesBetweenSamples)
-{
-   init_headless();
-   frame_count = 60;
-   seconds = 1;
-   tick_prologue();
-   frame_count = 7;
-   tick_prologue();
-   EXPECT_EQ(fps, 60);
-   EXPECT_EQ(lps, 1);
-}
+}  // namespace
 
 TEST(RateFigures, FrameCountOfThePassIsCountedAfterItsTicks)
 {

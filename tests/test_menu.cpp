@@ -24,7 +24,7 @@ struct MenuStep {
    int held;
    bool keeps_running;
    int selection;
-   int lives;  // -1 while the menu still shows
+   int lives;  // MENU_SHOWING while the menu still shows
 };
 
 struct MenuScript {
@@ -36,23 +36,29 @@ void PrintTo(const MenuScript& c, std::ostream* os) { *os << c.name; }
 
 const MenuScript scripts[] = {
    {"DownMovesOncePerPressAndWraps",
-    {{D, true, 1, -1}, {D, true, 1, -1}, {D, true, 1, -1}, {0, true, 1, -1},
-     {D, true, 2, -1}, {0, true, 2, -1}, {D, true, 0, -1}, {D, true, 0, -1}}},
+    {{D, true, 1, MENU_SHOWING}, {D, true, 1, MENU_SHOWING}, {D, true, 1, MENU_SHOWING},
+     {0, true, 1, MENU_SHOWING}, {D, true, 2, MENU_SHOWING}, {0, true, 2, MENU_SHOWING},
+     {D, true, 0, MENU_SHOWING}, {D, true, 0, MENU_SHOWING}}},
    {"UpFromNormalGameReachesExit",
-    {{U, true, 2, -1}, {U, true, 2, -1}, {0, true, 2, -1}, {U, true, 1, -1},
-     {0, true, 1, -1}, {U, true, 0, -1}}},
-   {"DownWinsOverUp", {{D | U, true, 1, -1}, {0, true, 1, -1}, {U | D, true, 2, -1}}},
+    {{U, true, 2, MENU_SHOWING}, {U, true, 2, MENU_SHOWING}, {0, true, 2, MENU_SHOWING},
+     {U, true, 1, MENU_SHOWING}, {0, true, 1, MENU_SHOWING}, {U, true, 0, MENU_SHOWING}}},
+   {"DownWinsOverUp",
+    {{D | U, true, 1, MENU_SHOWING}, {0, true, 1, MENU_SHOWING}, {U | D, true, 2, MENU_SHOWING}}},
    {"DownWithActivateOnlyMoves",
-    {{D | A, true, 1, -1}, {A, true, 1, -1}, {A, true, 1, -1}, {0, true, 1, -1},
-     {A, true, 1, 2}}},
+    {{D | A, true, 1, MENU_SHOWING}, {A, true, 1, MENU_SHOWING}, {A, true, 1, MENU_SHOWING},
+     {0, true, 1, MENU_SHOWING}, {A, true, 1, 2}}},
    {"DownWithQuitOnlyMoves",
-    {{D | Q, true, 1, -1}, {Q, true, 1, -1}, {0, true, 1, -1}, {Q, false, 1, -1}}},
-   {"UpWithQuitOnlyMoves", {{U | Q, true, 2, -1}, {Q, true, 2, -1}, {0, true, 2, -1}}},
-   {"QuitEndsTheProgram", {{Q, false, 0, -1}}},
-   {"QuitWinsOverActivate", {{Q | A, false, 0, -1}}},
+    {{D | Q, true, 1, MENU_SHOWING}, {Q, true, 1, MENU_SHOWING}, {0, true, 1, MENU_SHOWING},
+     {Q, false, 1, MENU_SHOWING}}},
+   {"UpWithQuitOnlyMoves",
+    {{U | Q, true, 2, MENU_SHOWING}, {Q, true, 2, MENU_SHOWING}, {0, true, 2, MENU_SHOWING}}},
+   {"QuitEndsTheProgram", {{Q, false, 0, MENU_SHOWING}}},
+   {"QuitWinsOverActivate", {{Q | A, false, 0, MENU_SHOWING}}},
    {"ActivateStartsANormalGame", {{A, true, 0, 4}}},
-   {"ActivateOnRocketGameStartsIt", {{D, true, 1, -1}, {0, true, 1, -1}, {A, true, 1, 2}}},
-   {"ActivateOnExitEndsTheProgram", {{U, true, 2, -1}, {0, true, 2, -1}, {A, false, 2, -1}}},
+   {"ActivateOnRocketGameStartsIt",
+    {{D, true, 1, MENU_SHOWING}, {0, true, 1, MENU_SHOWING}, {A, true, 1, 2}}},
+   {"ActivateOnExitEndsTheProgram",
+    {{U, true, 2, MENU_SHOWING}, {0, true, 2, MENU_SHOWING}, {A, false, 2, MENU_SHOWING}}},
 };
 
 class MenuInputs : public ::testing::TestWithParam<std::tuple<MenuScript, Source>> {};
@@ -75,7 +81,7 @@ TEST_P(MenuInputs, FollowTheScript)
       EXPECT_EQ(plives, s.lives) << "tick " << n;
    }
    if (!in_menu()) {
-      EXPECT_EQ(gamemode, plives == 2 ? 1 : 0);
+      EXPECT_EQ(gamemode, plives == 2 ? ROCKET_GAME : NORMAL_GAME);
    }
 }
 
@@ -104,10 +110,10 @@ TEST(Menu, EscapeThatLeftAGameMustBeReleasedBeforeItQuits)
 {
    load_assets();
    init_colours();
-   start_game(0);
+   start_game(NORMAL_GAME);
    key[KEY_ESC] = 1;
    play_tick();
-   ASSERT_EQ(plives, -1);
+   ASSERT_EQ(plives, MENU_SHOWING);
    EXPECT_EQ(menu_latch, 1);
    EXPECT_TRUE(menu_tick());
    EXPECT_TRUE(menu_tick());
@@ -131,7 +137,7 @@ void play_until_game_over(int mode)
    ASSERT_GE(plives, 0);
    for (int i = 0; i < 5; ++i)
       play_tick();
-   plives = -1;
+   plives = -1;  // as the enemy update leaves it on losing the last ship
    play_tick();
    ASSERT_EQ(plives, -1);
 }
@@ -148,7 +154,7 @@ TEST_P(AfterGameOver, HeldButtonZeroStartsTheSameGameAgain)
    EXPECT_EQ(menu_latch, 0);
    joy[0].button[0].b = 1;
    EXPECT_TRUE(menu_tick());
-   EXPECT_EQ(plives, mode == 1 ? 2 : 4);
+   EXPECT_EQ(plives, mode == ROCKET_GAME ? 2 : 4);
    EXPECT_EQ(gamemode, mode);
    EXPECT_EQ(pscore, 0);
    joy[0].button[0].b = 0;
@@ -179,9 +185,9 @@ TEST_P(AfterGameOver, HeldStickMovesTheSelectionOnce)
    joy[0].stick[0].axis[1].d2 = 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, AfterGameOver, ::testing::Values(0, 1),
+INSTANTIATE_TEST_SUITE_P(Modes, AfterGameOver, ::testing::Values(NORMAL_GAME, ROCKET_GAME),
                          [](const ::testing::TestParamInfo<int>& info) {
-                            return std::string(info.param ? "Rocket" : "Normal");
+                            return std::string(info.param == ROCKET_GAME ? "Rocket" : "Normal");
                          });
 
 // ---- The drift ---------------------------------------------------------
@@ -214,7 +220,7 @@ TEST_P(MenuDrift, ViewStaysOnTheBackgroundAndVisitsEveryEdge)
    EXPECT_EQ(min_y, -544);
    EXPECT_EQ(max_y, 0);
    EXPECT_EQ(selection, 0);
-   EXPECT_EQ(plives, -1);
+   EXPECT_EQ(plives, MENU_SHOWING);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MenuDrift, ::testing::Values(1u, 77u, 20240u));
@@ -382,7 +388,7 @@ TEST_P(GameStart, SetsTheShipAndScoreAndKeepsTheCarriedState)
 {
    load_assets();
    int mode = GetParam();
-   plives = -1;
+   plives = MENU_SHOWING;
    phealth = 3;
    px = itofix(17);
    py = itofix(900);
@@ -394,7 +400,7 @@ TEST_P(GameStart, SetsTheShipAndScoreAndKeepsTheCarriedState)
    pcurlevel = 6;
    pweapon = SPIRAL;
    pweptime = 150;
-   gamemode = mode == 1 ? 0 : 1;
+   gamemode = mode == ROCKET_GAME ? NORMAL_GAME : ROCKET_GAME;
    pcuruplevel = 3;
    spawncount = -42;
    powerup_count = 77;
@@ -416,7 +422,7 @@ TEST_P(GameStart, SetsTheShipAndScoreAndKeepsTheCarriedState)
 
    start_game(mode);
 
-   EXPECT_EQ(plives, mode == 1 ? 2 : 4);
+   EXPECT_EQ(plives, mode == ROCKET_GAME ? 2 : 4);
    EXPECT_EQ(phealth, 40);
    expect_ship_at_its_start();
    EXPECT_EQ(pscore, 0);
@@ -471,9 +477,9 @@ TEST_P(GameStart, KeepsTheWeaponCooldown)
    key[KEY_LSHIFT] = 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, GameStart, ::testing::Values(0, 1),
+INSTANTIATE_TEST_SUITE_P(Modes, GameStart, ::testing::Values(NORMAL_GAME, ROCKET_GAME),
                          [](const ::testing::TestParamInfo<int>& info) {
-                            return std::string(info.param ? "Rocket" : "Normal");
+                            return std::string(info.param == ROCKET_GAME ? "Rocket" : "Normal");
                          });
 
 // ---- The menu frame ----------------------------------------------------
@@ -487,9 +493,10 @@ struct MenuFrameCase {
 void PrintTo(const MenuFrameCase& c, std::ostream* os) { *os << c.name; }
 
 const MenuFrameCase frame_cases[] = {
-   {"BeforeTheFirstGame", 0, 127, 0, 0, 0, 0, "Last game: 0 (normal)"},
-   {"RocketGameHighlightedAtLowPulse", 1, 27, 345, 1, 9000, 345, "Last game: 345 (rocket)"},
-   {"ExitHighlightedAtHighPulse", 2, 207, 1200, 0, 1500, 77, "Last game: 1200 (normal)"},
+   {"BeforeTheFirstGame", 0, 127, 0, NORMAL_GAME, 0, 0, "Last game: 0 (normal)"},
+   {"RocketGameHighlightedAtLowPulse", 1, 27, 345, ROCKET_GAME, 9000, 345,
+    "Last game: 345 (rocket)"},
+   {"ExitHighlightedAtHighPulse", 2, 207, 1200, NORMAL_GAME, 1500, 77, "Last game: 1200 (normal)"},
 };
 
 class MenuFrame : public ::testing::TestWithParam<MenuFrameCase> {};

@@ -32,7 +32,7 @@ void ready_to_play()
 TEST(SpawnSchedule, NormalGameCountsEveryTickAndRestartsAfterPassing50)
 {
    ready_to_play();
-   start_game(0);
+   start_game(NORMAL_GAME);
    for (int t = 1; t <= 160; ++t) {
       play_tick();
       ASSERT_EQ(spawncount, t % 51) << "tick " << t;
@@ -46,7 +46,7 @@ TEST(SpawnSchedule, NormalGameCountsEveryTickAndRestartsAfterPassing50)
 TEST(SpawnSchedule, FirstRestartOfTheFirstGameIsItsFiftyFirstTick)
 {
    ready_to_play();
-   start_game(0);
+   start_game(NORMAL_GAME);
    for (int t = 1; t <= 50; ++t)
       play_tick();
    EXPECT_EQ(spawncount, 50);
@@ -60,7 +60,7 @@ TEST(SpawnSchedule, CountCarriedIntoANewGameGoesOn)
 {
    ready_to_play();
    spawncount = 49;
-   start_game(0);
+   start_game(NORMAL_GAME);
    play_tick();
    EXPECT_EQ(spawncount, 50);
    play_tick();
@@ -70,7 +70,7 @@ TEST(SpawnSchedule, CountCarriedIntoANewGameGoesOn)
 TEST(SpawnSchedule, RocketGameScoresOnePointATickAndNeverRestarts)
 {
    ready_to_play();
-   start_game(1);  // draws the first rocket's place and heading
+   start_game(ROCKET_GAME);  // draws the first rocket's place and heading
    // The rocket waits out the whole game here: homing in, it would draw for
    // its exhaust and soon take the ship's lives.
    ASSERT_NE(enemy_list, nullptr);
@@ -103,7 +103,7 @@ TEST(SpawnSchedule, NoPowerUpDrawUpTo80Ticks)
    for (int i = 0; i <= DRONE_SPAWN_DRAWS; ++i)
       draws.push_back(rand());
    srand(5);
-   start_game(0);
+   start_game(NORMAL_GAME);
    for (int t = 1; t <= 80; ++t)
       play_tick();
    EXPECT_EQ(powerup_count, 80);
@@ -135,7 +135,7 @@ TEST_P(PowerUpDraw, OneDrawATickPast80AndRestartOnAMultipleOfTen)
    std::vector<int> draws;
    for (int i = 0; i <= 1 + POWERUP_SPAWN_DRAWS; ++i)
       draws.push_back(rand());
-   start_game(0);
+   start_game(NORMAL_GAME);
    powerup_count = 80;
    srand(seed);
    play_tick();
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(FirstDraw, PowerUpDraw, ::testing::Values(true, false),
 TEST(SpawnSchedule, PowerUpCountRestartsOnlyOnTheDrawThatHits)
 {
    ready_to_play();
-   start_game(0);
+   start_game(NORMAL_GAME);
    powerup_count = 81;
    srand(31337);
    std::vector<int> draws;
@@ -203,7 +203,7 @@ TEST(SpawnSchedule, EnemySpawnDrawsBeforeThePowerUpDraw)
          seed = s;
    }
    ASSERT_NE(seed, 0u);
-   start_game(0);
+   start_game(NORMAL_GAME);
    spawncount = 50;
    powerup_count = 80;
    srand(seed);
@@ -218,7 +218,7 @@ TEST(SpawnSchedule, EnemySpawnDrawsBeforeThePowerUpDraw)
 TEST(SpawnSchedule, RocketGameNeverDrawsEvenPast80)
 {
    ready_to_play();
-   start_game(1);
+   start_game(ROCKET_GAME);
    ASSERT_NE(enemy_list, nullptr);
    enemy_list->counter = 10;  // the rocket still waits: no exhaust to draw for
    powerup_count = 500;
@@ -260,13 +260,13 @@ TEST_P(GameOver, WritesTheBestIncludingTheLastTickAndShowsTheText)
    ASSERT_NE(offsetx, 0);
    ASSERT_NE(offsety, 0);
    int final_score;
-   if (c.mode == 0) {
+   if (c.mode == NORMAL_GAME) {
       pscore = 250;  // points made in the very tick that loses the last ship
       final_score = 250;
    }
    else
       final_score = pscore + 1;  // the rocket game's point of the last tick
-   plives = -1;
+   plives = -1;  // as the enemy update leaves it on losing the last ship
    play_tick();
 
    EXPECT_EQ(plives, -1);
@@ -279,8 +279,9 @@ TEST_P(GameOver, WritesTheBestIncludingTheLastTickAndShowsTheText)
                          static_cast<unsigned char>(final_score)};
    EXPECT_EQ(read_file(c.file), std::string(reinterpret_cast<char*>(b), 4));
    EXPECT_NE(access(c.other_file, F_OK), 0);
-   EXPECT_EQ(c.mode == 0 ? bestscore : bestrocketscore, final_score);
-   EXPECT_EQ(c.mode == 0 ? bestrocketscore : bestscore, c.mode == 0 ? 10 : 100);
+   bool normal = c.mode == NORMAL_GAME;
+   EXPECT_EQ(normal ? bestscore : bestrocketscore, final_score);
+   EXPECT_EQ(normal ? bestrocketscore : bestscore, normal ? 10 : 100);
    ASSERT_EQ(count_texts("GAME OVER"), 1);
    for (const ShownText& t : shown_texts())
       if (t.message == "GAME OVER") {
@@ -310,19 +311,18 @@ TEST_P(GameOver, BestThatIsNotBeatenIsWrittenAsItStands)
    EXPECT_EQ(read_file(c.file), std::string("\x00\x01\x11\x70", 4));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, GameOver,
-                         ::testing::Values(GameOverCase{"Normal", 0, "highscore", "rocketscore"},
-                                           GameOverCase{"Rocket", 1, "rocketscore", "highscore"}),
-                         [](const ::testing::TestParamInfo<GameOverCase>& info) {
-                            return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+   Modes, GameOver,
+   ::testing::Values(GameOverCase{"Normal", NORMAL_GAME, "highscore", "rocketscore"},
+                     GameOverCase{"Rocket", ROCKET_GAME, "rocketscore", "highscore"}),
+   [](const ::testing::TestParamInfo<GameOverCase>& info) { return std::string(info.param.name); });
 
 TEST(LeavingAGame, EscapeEndsItWithoutAFileButWithTheBestUpdated)
 {
    ready_to_play();
    enter_temp_dir();
    bestscore = 100;
-   start_game(0);
+   start_game(NORMAL_GAME);
    px = itofix(1100);
    py = itofix(900);
    play_tick();
@@ -331,7 +331,7 @@ TEST(LeavingAGame, EscapeEndsItWithoutAFileButWithTheBestUpdated)
    key[KEY_ESC] = 1;
    play_tick();
    key[KEY_ESC] = 0;
-   EXPECT_EQ(plives, -1);
+   EXPECT_EQ(plives, MENU_SHOWING);
    EXPECT_EQ(menu_latch, 1);
    EXPECT_EQ(offsetx, 0);
    EXPECT_EQ(offsety, 0);
@@ -345,7 +345,7 @@ TEST(LeavingAGame, EscapeInTheRocketGameCountsThatTicksPoint)
 {
    ready_to_play();
    enter_temp_dir();
-   start_game(1);
+   start_game(ROCKET_GAME);
    for (int t = 0; t < 9; ++t)
       play_tick();
    key[KEY_ESC] = 1;
@@ -360,7 +360,7 @@ TEST(LeavingAGame, EscapeInTheGameOverTickStillWritesTheFileAndLatches)
 {
    ready_to_play();
    enter_temp_dir();
-   start_game(0);
+   start_game(NORMAL_GAME);
    play_tick();
    pscore = 42;
    plives = -1;
@@ -369,7 +369,7 @@ TEST(LeavingAGame, EscapeInTheGameOverTickStillWritesTheFileAndLatches)
    key[KEY_ESC] = 0;
    EXPECT_EQ(read_file("highscore"), std::string("\x00\x00\x00\x2A", 4));
    EXPECT_EQ(menu_latch, 1);
-   EXPECT_EQ(plives, -1);
+   EXPECT_EQ(plives, MENU_SHOWING);
 }
 
 // ---- Which half of the loop runs ---------------------------------------
@@ -387,7 +387,7 @@ TEST_P(TickByLives, MenuBelowZeroElsePlay)
 {
    ready_to_play();
    if (GetParam().lives >= 0) {
-      start_game(0);
+      start_game(NORMAL_GAME);
       plives = GetParam().lives;
    }
    int count = spawncount, p = pulse;
@@ -398,63 +398,72 @@ TEST_P(TickByLives, MenuBelowZeroElsePlay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lives, TickByLives,
-                         ::testing::Values(LivesCase{-1, true}, LivesCase{0, false},
+                         ::testing::Values(LivesCase{MENU_SHOWING, true}, LivesCase{0, false},
                                            LivesCase{3, false}));
 
 // The frame with the rate lines cut off: rows below them, as the screen shows.
 int differing_below_rate_lines(BITMAP* a, BITMAP* b) { return differing_pixels(a, b, 0, 24, 639, 479); }
 
-TEST(Frames, FrameAfterTheTickThatStartsAGameIsAPlayFrame)
+// The key that starts a normal game, pressed in a menu tick.
+void start_from_the_menu()
 {
-   ready_to_play();
-   fake_screen();
-   back_buffer = create_bitmap(640, 480);
    update_player_img();  // as at start-up
    key[KEY_ENTER] = 1;
    ASSERT_TRUE(logic_tick());
    key[KEY_ENTER] = 0;
    ASSERT_EQ(plives, 4);
-   draw_frame();
-
-   BITMAP* want = create_bitmap(640, 480);
-   clear_bitmap(back_buffer);
-   play_frame();
-   blit(back_buffer, want, 0, 0, 0, 0, 640, 480);
-   EXPECT_EQ(differing_below_rate_lines(screen, want), 0);
-   clear_bitmap(back_buffer);
-   menu_frame();
-   EXPECT_GT(differing_below_rate_lines(screen, back_buffer), 1000);
-
-   destroy_bitmap(want);
-   destroy_bitmap(back_buffer);
-   back_buffer = nullptr;
 }
 
-TEST(Frames, FrameAfterGameOverIsAMenuFrame)
+// A play tick in which the last ship is lost.
+void lose_the_last_ship()
 {
-   ready_to_play();
-   enter_temp_dir();
-   fake_screen();
-   back_buffer = create_bitmap(640, 480);
-   start_game(0);
+   enter_temp_dir();  // the game over writes its score file
+   start_game(NORMAL_GAME);
    play_tick();
    plives = -1;
    play_tick();
+}
+
+struct FrameCase {
+   const char* name;
+   void (*tick)();       // what runs before the frame
+   void (*shown)();      // the half's frame that must show
+   void (*not_shown)();  // the other half's frame
+};
+
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+
+class Frames : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(Frames, FrameAfterTheTickIsOfTheHalfItLeftRunning)
+{
+   const FrameCase& c = GetParam();
+   ready_to_play();
+   fake_screen();
+   back_buffer = create_bitmap(640, 480);
+   ASSERT_NO_FATAL_FAILURE(c.tick());
    draw_frame();
 
    BITMAP* want = create_bitmap(640, 480);
    clear_bitmap(back_buffer);
-   menu_frame();
+   c.shown();
    blit(back_buffer, want, 0, 0, 0, 0, 640, 480);
    EXPECT_EQ(differing_below_rate_lines(screen, want), 0);
    clear_bitmap(back_buffer);
-   play_frame();
+   c.not_shown();
    EXPECT_GT(differing_below_rate_lines(screen, back_buffer), 1000);
 
    destroy_bitmap(want);
    destroy_bitmap(back_buffer);
    back_buffer = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+   Ticks, Frames,
+   ::testing::Values(
+      FrameCase{"StartingAGameShowsAPlayFrame", start_from_the_menu, play_frame, menu_frame},
+      FrameCase{"GameOverShowsAMenuFrame", lose_the_last_ship, menu_frame, play_frame}),
+   [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 // ---- The HUD -----------------------------------------------------------
 
@@ -471,7 +480,7 @@ TEST_P(Hud, SpareShipsThenTheShipInPlayAndTheScore)
 {
    ready_to_play();
    update_player_img();
-   start_game(0);
+   start_game(NORMAL_GAME);
    plives = GetParam().lives;
    pscore = GetParam().score;
    back_buffer = create_bitmap(640, 480);

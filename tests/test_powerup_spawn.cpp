@@ -200,7 +200,7 @@ protected:
       load_assets();
       init_colours();
       update_player_img();
-      start_game(0);
+      start_game(NORMAL_GAME);
       spawncount = -1000000;  // keeps the enemy schedule (and its draws) away
    }
 };
@@ -310,8 +310,8 @@ TEST_P(PowerupScheduleQuiet, NoDrawAndNoSpawn)
 
 INSTANTIATE_TEST_SUITE_P(
    Ticks, PowerupScheduleQuiet,
-   testing::Values(QuietCase{"WithinEightyTicks", 0, 0, 80, 5},
-                   QuietCase{"RocketGame", 1, 1000, 30, 11}),
+   testing::Values(QuietCase{"WithinEightyTicks", NORMAL_GAME, 0, 80, 5},
+                   QuietCase{"RocketGame", ROCKET_GAME, 1000, 30, 11}),
    [](const testing::TestParamInfo<QuietCase>& i) { return std::string(i.param.name); });
 
 // ---- Game starts, life loss and the nuke in a rocket game -------------------------
@@ -321,9 +321,9 @@ TEST(PowerupGameStart, NormalGameClearsTheListRocketGameKeepsIt)
    load_assets();
    new_powerup(itofix(100), itofix(100), 4, 150);
    new_powerup(itofix(900), itofix(700), 0, 250);
-   start_game(1);
+   start_game(ROCKET_GAME);
    EXPECT_EQ(powerups(), 2);
-   start_game(0);
+   start_game(NORMAL_GAME);
    EXPECT_EQ(powerups(), 0);
    EXPECT_EQ(last_powerup, nullptr);
 }
@@ -333,10 +333,10 @@ TEST(PowerupGameStart, NormalGameClearsTheListRocketGameKeepsIt)
 TEST(PowerupGameStart, NukeFromNormalGameClearsTheRocketsForGood)
 {
    load_assets();
-   start_game(0);
+   start_game(NORMAL_GAME);
    new_powerup(itofix(300), itofix(300), 4, 150);
-   plives = -1;  // left with the key that leaves a game
-   start_game(1);
+   plives = MENU_SHOWING;  // left with the key that leaves a game
+   start_game(ROCKET_GAME);
    ASSERT_EQ(powerups(), 1);
    ASSERT_EQ(gamemode, ROCKET_GAME);
    for (int i = 0; i < 3; ++i)

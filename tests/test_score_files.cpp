@@ -105,10 +105,10 @@ TEST_P(ScoreFileGameOver, WritesOnlyItsModesFile)
 
 INSTANTIATE_TEST_SUITE_P(
    Modes, ScoreFileGameOver,
-   ::testing::Values(GameOverCase{"NormalGameWritesHighscore", 0, 1234, 55, "highscore",
-                                  std::string("\x00\x00\x04\xD2", 4)},
-                     GameOverCase{"RocketGameWritesRocketscore", 1, 1234, -2, "rocketscore",
-                                  std::string("\xFF\xFF\xFF\xFE", 4)}),
+   ::testing::Values(GameOverCase{"NormalGameWritesHighscore", NORMAL_GAME, 1234, 55,
+                                  "highscore", std::string("\x00\x00\x04\xD2", 4)},
+                     GameOverCase{"RocketGameWritesRocketscore", ROCKET_GAME, 1234, -2,
+                                  "rocketscore", std::string("\xFF\xFF\xFF\xFE", 4)}),
    [](const ::testing::TestParamInfo<GameOverCase>& info) { return std::string(info.param.name); });
 
 TEST(ScoreFiles, LongerFileIsReplacedByExactlyFourBytes)

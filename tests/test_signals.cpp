@@ -111,7 +111,7 @@ TEST_P(EndSignal, LeavesAGameInProgressUnsaved)
    enter_temp_dir();
    ASSERT_TRUE(start_world(7));
    catch_from_defaults();
-   start_game(1);  // a rocket game scores from its first tick
+   start_game(ROCKET_GAME);  // a rocket game scores from its first tick
    timer = 20;
    ASSERT_TRUE(main_pass());
    ASSERT_GT(pscore, 0);

@@ -309,7 +309,7 @@ TEST(FastPaths, PlayFramesMakeNoKeptTurnAfterStartUp)
    EXPECT_EQ(made, static_cast<long>(256 * drawn_turned().size()));
    srand(13);
    const Input inputs[] = {UP, DOWN, LEFT, RIGHT, FIRE};
-   for (int mode : {0, 1}) {
+   for (int mode : {NORMAL_GAME, ROCKET_GAME}) {
       start_game(mode);
       for (int t = 0; t < 1500 && !in_menu(); ++t) {
          if (t % 8 == 0) {
