@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 constexpr int SCORE_BYTES = 4;
@@ -194,23 +195,26 @@ static int open_for_save(int dir, const char* name)
    return open_regular_at(dir, name, SAVE_OPEN);
 }
 
-constexpr long TURN_STEP_NS = 10'000'000;   // 10 ms
-constexpr long TURN_LIMIT_NS = 100'000'000;  // 100 ms in all
+constexpr std::chrono::milliseconds TURN_STEP(10);
+constexpr std::chrono::milliseconds TURN_LIMIT(100);
 
 // Two copies of the game saving at once take turns, so that neither reads
 // the file before the other's higher best is in it. Another copy holds the
 // lock only for its own write and sync, milliseconds; the wait runs inside
 // the game-over tick, so it is kept short: a lock that someone keeps for
 // longer only delays the save by that much, and past it the save goes ahead.
+// The time is read from the clock, not counted in steps: on a busy machine a
+// step sleeps longer than asked.
 static void take_turn(int fd)
 {
-   for (long waited = 0;; waited += TURN_STEP_NS) {
+   const auto end = std::chrono::steady_clock::now() + TURN_LIMIT;
+   for (;;) {
       if (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
          return;
-      if (waited + TURN_STEP_NS > TURN_LIMIT_NS)
+      auto left = end - std::chrono::steady_clock::now();
+      if (left <= std::chrono::steady_clock::duration::zero())
          return;
-      struct timespec step = {0, TURN_STEP_NS};
-      nanosleep(&step, nullptr);
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, TURN_STEP));
    }
 }
 

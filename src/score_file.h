@@ -12,10 +12,10 @@ int read_score(const char* name);
 // Saves the higher of the score and the best already in the file, written
 // where the file stands (at the end of a chain of symbolic links), never
 // truncated first, and taking turns with another copy of the game saving at
-// once (waiting at most 100 ms for it). A missing file is created; one that
-// cannot be opened for reading and writing, or is not a plain file, is left
-// as it is, and so is anything whose name goes through a link that may not
-// be followed, at its end or in its middle.
+// once (waiting at most 100 ms by the clock for it). A missing file is
+// created; one that cannot be opened for reading and writing, or is not a
+// plain file, is left as it is, and so is anything whose name goes through a
+// link that may not be followed, at its end or in its middle.
 void write_score(const char* name, int value);
 
 // Whether a score file's name may go through a symbolic link owned by
