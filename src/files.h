@@ -15,17 +15,20 @@
 // not a regular file or, once opened, is no longer the file that was looked
 // at. The name is looked at before it is opened (opening some devices has
 // effects of its own), and the open neither waits on a FIFO swapped in
-// meanwhile nor makes a terminal the controlling one.
-inline int open_regular(const char* path, int flags = O_RDONLY)
+// meanwhile nor makes a terminal the controlling one. The name is taken in
+// the directory dir (a descriptor, or AT_FDCWD); with O_NOFOLLOW among the
+// flags, a symbolic link there is not looked through either: it is not a
+// regular file.
+inline int open_regular_at(int dir, const char* name, int flags = O_RDONLY)
 {
    struct stat seen;
-   if (stat(path, &seen) != 0)
+   if (fstatat(dir, name, &seen, (flags & O_NOFOLLOW) ? AT_SYMLINK_NOFOLLOW : 0) != 0)
       return -1;
    if (!S_ISREG(seen.st_mode)) {
       errno = EINVAL;
       return -1;
    }
-   int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+   int fd = openat(dir, name, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
    if (fd < 0)
       return -1;
    struct stat opened;
@@ -36,6 +39,11 @@ inline int open_regular(const char* path, int flags = O_RDONLY)
       return -1;
    }
    return fd;
+}
+
+inline int open_regular(const char* path, int flags = O_RDONLY)
+{
+   return open_regular_at(AT_FDCWD, path, flags);
 }
 
 // Why open_regular failed, in words, from the errno it left.

@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 constexpr int SCORE_BYTES = 4;
@@ -44,22 +45,6 @@ static int score_of(const ScoreHead& head)
    return static_cast<int32_t>(ntohl(net));
 }
 
-int read_score(const char* name)
-{
-   int fd = open_regular(name);
-   if (fd < 0)
-      return 0;
-   int value = score_of(head_of(fd));
-   close(fd);
-   return value;
-}
-
-static std::string directory_of(const std::string& path)
-{
-   size_t slash = path.rfind('/');
-   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 constexpr int MAX_LINKS = 40;  // as many as the system follows in one path
 
 bool may_follow_link(const struct stat& dir, uid_t link_owner, uid_t player)
@@ -68,43 +53,124 @@ bool may_follow_link(const struct stat& dir, uid_t link_owner, uid_t player)
    return (dir.st_mode & SHARED) != SHARED || link_owner == player || link_owner == dir.st_uid;
 }
 
-// The save follows links itself, so the kernel's protection of links in
-// shared directories (which a plain open would get) is applied here, with
-// the same rule, whatever this machine's setting: in a sticky directory that
-// others may write (/tmp, say), a link that someone else planted there could
-// otherwise make the player's save overwrite, or create, any file the player
-// may write.
-static bool link_may_be_followed(const std::string& link, const struct stat& st)
+// A directory held for the walk: only for looking names up in it.
+constexpr int DIR_OPEN = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Moves dir to the directory `name` in it ("/" or ".." too), which must not
+// be a link: the walk has looked at it, and one swapped in since is refused.
+static bool step_into(int& dir, const char* name)
 {
-   std::string dir = directory_of(link);
-   struct stat dir_st;
-   if (stat(dir.empty() ? "." : dir.c_str(), &dir_st) != 0)
+   int next = openat(dir, name, DIR_OPEN);
+   if (next < 0)
       return false;
-   return may_follow_link(dir_st, st.st_uid, geteuid());
+   close(dir);
+   dir = next;
+   return true;
 }
 
-// The file that a save writes: the score file itself or, when that is a
-// symbolic link, the end of its chain, so that the link stays a link and its
-// target gets the score. False for a loop of links, an unreadable one, or
-// one that may not be followed.
-static bool resolve_links(std::string& path)
+// Takes the first name off a path; true when a slash follows it, so that it
+// must be a directory.
+static bool take_name(std::string& rest, std::string& name)
 {
-   for (int i = 0; i < MAX_LINKS; ++i) {
+   size_t slash = rest.find('/');
+   name = rest.substr(0, slash);
+   rest.erase(0, slash == std::string::npos ? slash : slash + 1);
+   return slash != std::string::npos;
+}
+
+// The kernel's protection of links in shared directories is applied to every
+// link the walk meets, with the same rule, whatever this machine's setting:
+// in a sticky directory that others may write (/tmp, say), a link that
+// someone else planted there, at the end of a name or in its middle, could
+// otherwise make the player's save overwrite, or create, any file the player
+// may write, and what the menu shows come from it.
+static bool may_follow(int dir, const struct stat& link)
+{
+   struct stat dir_st;
+   return fstat(dir, &dir_st) == 0 && may_follow_link(dir_st, link.st_uid, geteuid());
+}
+
+// Puts the text of the link `name` in dir in front of what is left of the
+// path, and goes back to the root for an absolute one. Where the rule
+// refuses anyone's link, the one looked at is the one read: in a sticky
+// directory only its owner, or the directory's, may put another in its place.
+static bool splice_link(int& dir, const std::string& name, bool more, std::string& rest)
+{
+   std::string target(PATH_MAX, '\0');
+   ssize_t n = readlinkat(dir, name.c_str(), &target[0], target.size());
+   if (n <= 0 || n == static_cast<ssize_t>(target.size()))
+      return false;
+   target.resize(n);
+   rest = more ? target + "/" + rest : target;
+   return target[0] != '/' || step_into(dir, "/");
+}
+
+// Where a score file's name leads, found one name at a time as the system
+// would (a link's text taken relative to the directory that holds it, ".."
+// the parent of the directory reached), but with every link looked at before
+// it is followed: the directory that holds the file, open, with `name` set
+// to the file's name in it, which is no link (the file may be missing).
+// -1 for a link that may not be followed, a loop of links, a name that ends
+// at a directory or a missing one on the way.
+static int walk(const char* path, std::string& name)
+{
+   std::string rest = path;
+   int dir = open(rest.empty() || rest[0] != '/' ? "." : "/", DIR_OPEN);
+   int links = 0;
+   while (dir >= 0) {
+      bool more = take_name(rest, name);
+      if (name.empty() || name == "." || name == "..") {
+         if (!more || (name == ".." && !step_into(dir, "..")))
+            break;
+         continue;
+      }
       struct stat st;
-      if (lstat(path.c_str(), &st) != 0)
-         return errno == ENOENT;
-      if (!S_ISLNK(st.st_mode))
-         return true;
-      if (!link_may_be_followed(path, st))
-         return false;
-      std::string target(PATH_MAX, '\0');
-      ssize_t n = readlink(path.c_str(), &target[0], target.size());
-      if (n < 0 || n == static_cast<ssize_t>(target.size()))
-         return false;
-      target.resize(n);
-      path = target[0] == '/' ? target : directory_of(path) + target;
+      if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+         if (errno == ENOENT && !more)
+            return dir;
+         break;
+      }
+      if (S_ISLNK(st.st_mode)) {
+         if (++links > MAX_LINKS || !may_follow(dir, st) || !splice_link(dir, name, more, rest))
+            break;
+      }
+      else if (!more)
+         return dir;
+      else if (!S_ISDIR(st.st_mode) || !step_into(dir, name.c_str()))
+         break;
    }
-   return false;
+   if (dir >= 0)
+      close(dir);
+   return -1;
+}
+
+// The score file `path` opened by open_at in the directory where the walk
+// found it, so that nothing is looked up again by name: -1 when the walk
+// refused it.
+static int open_found(const char* path, int (*open_at)(int dir, const char* name))
+{
+   std::string name;
+   int dir = walk(path, name);
+   if (dir < 0)
+      return -1;
+   int fd = open_at(dir, name.c_str());
+   close(dir);
+   return fd;
+}
+
+static int open_for_reading(int dir, const char* name)
+{
+   return open_regular_at(dir, name, O_RDONLY | O_NOFOLLOW);
+}
+
+int read_score(const char* name)
+{
+   int fd = open_found(name, open_for_reading);
+   if (fd < 0)
+      return 0;
+   int value = score_of(head_of(fd));
+   close(fd);
+   return value;
 }
 
 constexpr int SAVE_OPEN = O_RDWR | O_NOFOLLOW;
@@ -118,34 +184,37 @@ constexpr int SAVE_OPEN = O_RDWR | O_NOFOLLOW;
 // the game), fails to open and is left as it is; anything that is not a
 // plain file (a FIFO, a directory, a device) is never opened. A file made by
 // someone else between the look and the create is opened as it stands.
-static int open_for_save(const std::string& path)
+static int open_for_save(int dir, const char* name)
 {
-   int fd = open_regular(path.c_str(), SAVE_OPEN);
+   int fd = open_regular_at(dir, name, SAVE_OPEN);
    if (fd >= 0 || errno != ENOENT)
       return fd;
-   fd = open(path.c_str(), SAVE_OPEN | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+   fd = openat(dir, name, SAVE_OPEN | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
    if (fd >= 0 || errno != EEXIST)
       return fd;
-   return open_regular(path.c_str(), SAVE_OPEN);
+   return open_regular_at(dir, name, SAVE_OPEN);
 }
 
-constexpr long TURN_STEP_NS = 10'000'000;   // 10 ms
-constexpr long TURN_LIMIT_NS = 100'000'000;  // 100 ms in all
+constexpr std::chrono::milliseconds TURN_STEP(10);
+constexpr std::chrono::milliseconds TURN_LIMIT(100);
 
 // Two copies of the game saving at once take turns, so that neither reads
 // the file before the other's higher best is in it. Another copy holds the
 // lock only for its own write and sync, milliseconds; the wait runs inside
 // the game-over tick, so it is kept short: a lock that someone keeps for
 // longer only delays the save by that much, and past it the save goes ahead.
+// The time is read from the clock, not counted in steps: on a busy machine a
+// step sleeps longer than asked.
 static void take_turn(int fd)
 {
-   for (long waited = 0;; waited += TURN_STEP_NS) {
+   const auto end = std::chrono::steady_clock::now() + TURN_LIMIT;
+   for (;;) {
       if (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
          return;
-      if (waited + TURN_STEP_NS > TURN_LIMIT_NS)
+      auto left = end - std::chrono::steady_clock::now();
+      if (left <= std::chrono::steady_clock::duration::zero())
          return;
-      struct timespec step = {0, TURN_STEP_NS};
-      nanosleep(&step, nullptr);
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, TURN_STEP));
    }
 }
 
@@ -183,10 +252,7 @@ static bool put_score(int fd, int value, const ScoreHead& old)
 
 void write_score(const char* name, int value)
 {
-   std::string target = name;
-   if (!resolve_links(target))
-      return;
-   int fd = open_for_save(target);
+   int fd = open_found(name, open_for_save);
    if (fd < 0)
       return;
    take_turn(fd);

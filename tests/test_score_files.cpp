@@ -152,6 +152,7 @@ TEST_P(ScoreFileLinks, SavedThroughTheLink)
 {
    std::string dir = enter_temp_dir();
    ASSERT_EQ(mkdir("keep", 0755), 0);
+   ASSERT_EQ(mkdir("keep/inner", 0755), 0);
    const LinkCase& c = GetParam();
    if (c.target_exists)
       write_file(c.target, SEVEN);
@@ -170,7 +171,7 @@ TEST_P(ScoreFileLinks, SavedThroughTheLink)
    EXPECT_EQ(bestscore, 99);
    // Nothing but the links and the target anywhere: the save made nothing of
    // its own beside either.
-   std::set<std::string> expected = {"keep", c.target};
+   std::set<std::string> expected = {"keep", "keep/inner", c.target};
    for (const auto& link : c.links)
       expected.insert(link.first);
    EXPECT_EQ(entries_below("."), expected);
@@ -185,7 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
       LinkCase{"RelativeToTheLinksOwnDirectory",
                {{"highscore", "keep/step"}, {"keep/step", "real"}}, "keep/real", true},
       LinkCase{"ChainOfTwo", {{"highscore", "step"}, {"step", "keep/real"}}, "keep/real", true},
-      LinkCase{"ToAFileNotYetThere", {{"highscore", "keep/real"}}, "keep/real", false}),
+      LinkCase{"ToAFileNotYetThere", {{"highscore", "keep/real"}}, "keep/real", false},
+      LinkCase{"ThroughADirectoryLink", {{"highscore", "way/real"}, {"way", "keep"}}, "keep/real", true},
+      LinkCase{"ThroughAnAbsoluteDirectoryLink", {{"highscore", "way/real"}, {"way", "@keep"}},
+               "keep/real", true},
+      // ".." after a link to a directory is that directory's parent, as the
+      // system has it, not the name before the link taken off.
+      LinkCase{"UpFromALinkedDirectory", {{"highscore", "way/../real"}, {"way", "keep/inner"}},
+               "keep/real", true}),
    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 // ---- Links planted by someone else --------------------------------------------
@@ -227,7 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The same through real files: links in a shared sticky directory owned by
 // root, made by the player, by root (the directory's owner) or by another
-// user, the player's score file "mine" beside the directory.
+// user, the player's score file "mine" beside the directory. Every link met
+// on the way is held to the rule, a link to a directory in the middle of
+// another link's target too: a planted one there is as bad as at the end.
+// What cannot be followed reads as no file and is never written.
 enum class Maker { PLAYER, DIRECTORY_OWNER, SOMEONE_ELSE };
 
 constexpr uid_t SOMEONE_ELSES_UID = 1;
@@ -240,41 +251,68 @@ struct PlantedLink {
 struct PlantCase {
    const char* name;
    std::vector<PlantedLink> links;  // in the shared directory
-   bool saved_through;              // "mine" gets the score, or stays 7
+   bool saved_through;              // "mine" is read and gets the score, or reads as 0 and stays
+   bool root_plays = false;         // root saves its own "mine"; someone else is the ordinary user
+   std::vector<std::string> rooms = {};  // more shared sticky directories, in the first
 };
 
 static void PrintTo(const PlantCase& c, std::ostream* os) { *os << c.name; }
 
 class ScoreFileBehindALink : public ::testing::TestWithParam<PlantCase> {};
 
-static uid_t uid_of(Maker m)
+static uid_t uid_of(Maker m, uid_t player)
 {
-   return m == Maker::PLAYER ? ORDINARY_UID : m == Maker::DIRECTORY_OWNER ? 0 : SOMEONE_ELSES_UID;
+   if (m == Maker::PLAYER)
+      return player;
+   if (m == Maker::DIRECTORY_OWNER)
+      return 0;
+   return player == ORDINARY_UID ? SOMEONE_ELSES_UID : ORDINARY_UID;
+}
+
+static void make_shared(const std::string& dir)
+{
+   ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+   ASSERT_EQ(chmod(dir.c_str(), 01777), 0);
 }
 
 TEST_P(ScoreFileBehindALink, InASharedStickyDirectory)
 {
    if (geteuid() != 0)
       GTEST_SKIP() << "only root can make links in the names of other users";
+   const PlantCase& c = GetParam();
+   const uid_t player = c.root_plays ? 0 : ORDINARY_UID;
+   // Longer than a score, so that a save through shows.
+   const std::string mine = SEVEN + "and more";
    std::string dir = enter_temp_dir();
-   write_file("mine", SEVEN);
-   ASSERT_EQ(chown("mine", ORDINARY_UID, ORDINARY_GID), 0);
-   ASSERT_EQ(mkdir("shared", 0755), 0);
-   ASSERT_EQ(chmod("shared", 01777), 0);
-   for (const PlantedLink& l : GetParam().links) {
+   write_file("mine", mine);
+   ASSERT_EQ(chmod("mine", 0600), 0);
+   ASSERT_EQ(chown("mine", player, c.root_plays ? 0 : ORDINARY_GID), 0);
+   make_shared("shared");
+   for (const std::string& room : c.rooms)
+      make_shared("shared/" + room);
+   for (const PlantedLink& l : c.links) {
       std::string link = "shared/" + l.name;
       std::string text = l.names[0] == '@' ? dir + "/" + l.names.substr(1) : l.names;
       ASSERT_EQ(symlink(text.c_str(), link.c_str()), 0);
-      ASSERT_EQ(lchown(link.c_str(), uid_of(l.maker), 0), 0);
+      ASSERT_EQ(lchown(link.c_str(), uid_of(l.maker, player), 0), 0);
    }
-   as_ordinary_user([] {
+   auto play = [&c] {
       ASSERT_EQ(chdir("shared"), 0);
+      bestscore = 5;
+      load_highscore();
+      EXPECT_EQ(bestscore, c.saved_through ? 7 : 0);
       save_normal(99);
       ASSERT_EQ(chdir(".."), 0);
-   });
-   EXPECT_EQ(read_file("mine"), GetParam().saved_through ? NINETY_NINE : SEVEN);
+   };
+   if (c.root_plays)
+      play();
+   else
+      as_ordinary_user(play);
+   EXPECT_EQ(read_file("mine"), c.saved_through ? NINETY_NINE : mine);
    std::set<std::string> expected = {"mine", "shared"};
-   for (const PlantedLink& l : GetParam().links)
+   for (const std::string& room : c.rooms)
+      expected.insert("shared/" + room);
+   for (const PlantedLink& l : c.links)
       expected.insert("shared/" + l.name);
    EXPECT_EQ(entries_below("."), expected) << "a file was made behind a link";
 }
@@ -292,22 +330,77 @@ INSTANTIATE_TEST_SUITE_P(
                 false},
       PlantCase{"ThePlayersOwnThenSomeoneElsesToNothingYet",
                 {{"highscore", "step", Maker::PLAYER}, {"step", "../made", Maker::SOMEONE_ELSE}},
-                false}),
+                false},
+      PlantCase{"SomeoneElsesDirectoryInTheMiddle",
+                {{"highscore", "sub/mine", Maker::PLAYER}, {"sub", "..", Maker::SOMEONE_ELSE}},
+                false},
+      PlantCase{"SomeoneElsesDirectoryInTheMiddleToNothingYet",
+                {{"highscore", "sub/made", Maker::PLAYER}, {"sub", "..", Maker::SOMEONE_ELSE}},
+                false},
+      PlantCase{"SomeoneElsesAbsoluteDirectoryInTheMiddle",
+                {{"highscore", "sub/mine", Maker::PLAYER}, {"sub", "@", Maker::SOMEONE_ELSE}},
+                false},
+      PlantCase{"ThePlayersOwnDirectoryInTheMiddle",
+                {{"highscore", "sub/mine", Maker::PLAYER}, {"sub", "..", Maker::PLAYER}},
+                true},
+      PlantCase{"TheDirectoryOwnersDirectoryInTheMiddle",
+                {{"highscore", "sub/mine", Maker::PLAYER}, {"sub", "..", Maker::DIRECTORY_OWNER}},
+                true},
+      // Root's own link into another user's link to a directory of root's:
+      // root's game over must not write root's file there.
+      PlantCase{"RootsOwnThenSomeoneElsesDirectory",
+                {{"highscore", "sub/mine", Maker::PLAYER}, {"sub", "..", Maker::SOMEONE_ELSE}},
+                false, true},
+      PlantCase{"RootsOwnThenItsOwnDirectory",
+                {{"highscore", "sub/mine", Maker::PLAYER}, {"sub", "..", Maker::PLAYER}},
+                true, true},
+      // Two deep: the planted link is in a shared directory of its own,
+      // reached through the player's link to it.
+      PlantCase{"SomeoneElsesDirectoryTwoDeep",
+                {{"highscore", "way/sub/mine", Maker::PLAYER},
+                 {"way", "room", Maker::PLAYER},
+                 {"room/sub", "../..", Maker::SOMEONE_ELSE}},
+                false, false, {"room"}},
+      PlantCase{"ThePlayersOwnDirectoryTwoDeep",
+                {{"highscore", "way/sub/mine", Maker::PLAYER},
+                 {"way", "room", Maker::PLAYER},
+                 {"room/sub", "../..", Maker::PLAYER}},
+                true, false, {"room"}}),
    [](const ::testing::TestParamInfo<PlantCase>& info) { return std::string(info.param.name); });
 
-TEST(ScoreFiles, LoopOfLinksReadsAsZeroAndIsLeftAlone)
+// A loop of links, at the end of the name or through a link to a directory
+// in its middle, reads as 0 and is left as it is.
+struct LoopCase {
+   const char* name;
+   std::vector<std::pair<std::string, std::string>> links;  // link, what it names
+};
+
+static void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
+
+class ScoreFileLinkLoop : public ::testing::TestWithParam<LoopCase> {};
+
+TEST_P(ScoreFileLinkLoop, ReadsAsZeroAndIsLeftAlone)
 {
    enter_temp_dir();
-   ASSERT_EQ(symlink("other", "highscore"), 0);
-   ASSERT_EQ(symlink("highscore", "other"), 0);
+   std::set<std::string> names;
+   for (const auto& [link, text] : GetParam().links) {
+      ASSERT_EQ(symlink(text.c_str(), link.c_str()), 0);
+      names.insert(link);
+   }
    bestscore = 5;
    load_highscore();
    EXPECT_EQ(bestscore, 0);
    save_normal(99);
-   EXPECT_EQ(link_text("highscore"), "other");
-   EXPECT_EQ(link_text("other"), "highscore");
-   EXPECT_EQ(entries("."), (std::set<std::string>{"highscore", "other"}));
+   for (const auto& [link, text] : GetParam().links)
+      EXPECT_EQ(link_text(link), text);
+   EXPECT_EQ(entries("."), names);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+   Loops, ScoreFileLinkLoop,
+   ::testing::Values(LoopCase{"TwoLinks", {{"highscore", "other"}, {"other", "highscore"}}},
+                     LoopCase{"ThroughADirectoryLink", {{"highscore", "here/highscore"}, {"here", "."}}}),
+   [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
 // A new file gets what a plain create gives; an existing one keeps its mode.
 TEST(ScoreFiles, NewFileTakesTheUmask)

@@ -492,6 +492,51 @@ TEST(ScoreFiles, LockKeptForGoodDelaysTheSaveByATenthOfASecondAtMost)
    });
 }
 
+// A busy machine may keep the saving game off the processor for a while:
+// the wait is bounded in real time, not in how long the game slept. Here
+// the saver, facing a lock kept for good, runs for 5 ms of every 100 and is
+// stopped for the rest, so that no sleep of 10 ms ends within one run. A
+// wait counted in ten such sleeps lasts ten of those rounds, a second; a
+// tenth of a second by the clock ends in the first or second round after
+// the start. The time runs from when the saver has the file open (it is at
+// the lock) to when its score is in the file, before its sync. The fastest
+// of a few tries counts, so that a stall elsewhere on the machine does not
+// decide it.
+TEST(ScoreFiles, LockWaitIsBoundedInRealTime)
+{
+   enter_temp_dir();
+   as_ordinary_user([] {
+      constexpr auto RUNNING = std::chrono::milliseconds(5);
+      constexpr auto STOPPED = std::chrono::milliseconds(95);
+      constexpr auto WITHIN = std::chrono::milliseconds(500);
+      constexpr int TRIES = 3;
+      auto fastest = std::chrono::steady_clock::duration::max();
+      for (int t = 0; t < TRIES && fastest >= WITHIN; ++t) {
+         int fd = locked_seven(O_RDONLY);
+         ASSERT_GE(fd, 0);
+         pid_t saver = save_elsewhere(99);
+         ASSERT_GE(saver, 0);
+         auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         while (!has_score_file_open(saver) && std::chrono::steady_clock::now() < limit)
+            usleep(200);
+         auto opened = std::chrono::steady_clock::now();
+         limit = opened + std::chrono::seconds(5);
+         while (read_file("highscore") != NINETY_NINE && std::chrono::steady_clock::now() < limit) {
+            kill(saver, SIGSTOP);
+            usleep(std::chrono::microseconds(STOPPED).count());
+            kill(saver, SIGCONT);
+            usleep(std::chrono::microseconds(RUNNING).count());
+         }
+         fastest = std::min(fastest, std::chrono::steady_clock::now() - opened);
+         kill(saver, SIGCONT);
+         EXPECT_TRUE(exited_cleanly(saver));
+         EXPECT_EQ(read_file("highscore"), NINETY_NINE);
+         close(fd);
+      }
+      EXPECT_LT(fastest, WITHIN) << "the wait went on while the saver was stopped";
+   });
+}
+
 // Two copies saving at the same moment into a score file that is not there
 // yet: one creates it, the other finds it made meanwhile and saves into it;
 // whichever comes first, the higher best is what stays.
