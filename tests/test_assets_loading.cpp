@@ -197,12 +197,14 @@ INSTANTIATE_TEST_SUITE_P(
 // bytes and whose file is `length` bytes long (the sound sparse, as zeros):
 // a few header bytes can declare any size. `before` is a chunk of that many
 // bytes put between the format and the sound; `format_length` is what the
-// format chunk declares of its 16 bytes of fields.
+// format chunk declares of its 16 bytes of fields; `empty` is a count of
+// empty chunks put just before the sound.
 struct WavFile {
    uint32_t declared;
    long long length;
    uint32_t before = 0;
    uint32_t format_length = 16;
+   uint32_t empty = 0;
 };
 
 static std::string le32(uint32_t v)
@@ -217,12 +219,17 @@ static void write_wav(const char* path, const WavFile& w)
            std::string("\x01\x00\x08\x00", 4);
    if (w.before)
       head += "LIST" + le32(w.before) + std::string(w.before, 'x');
+   for (uint32_t n = 0; n < w.empty; ++n)
+      head += "JUNK" + le32(0);
    head += "data" + le32(w.declared);
    write_file(path, head);
    ASSERT_EQ(truncate(path, std::max<long long>(w.length, head.size())), 0);
 }
 
-static long long header_bytes(const WavFile& w) { return 44 + (w.before ? 8 + w.before : 0); }
+static long long header_bytes(const WavFile& w)
+{
+   return 44 + (w.before ? 8 + w.before : 0) + 8LL * w.empty;
+}
 
 struct SizedSample {
    const char* name;
@@ -278,6 +285,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "declares 16777217 bytes of sound, more than the game takes: at most 16777216"},
       SizedSample{"AGigabyteOfSomethingAfterTheSound", {1000, 1LL << 30},
                   "is 1073741824 bytes, more than the game takes: at most 33554432"},
+      // The loader walks any number of chunks to the sound, and so does the
+      // check: behind a thousand empty ones, or as many as fill the largest
+      // file taken, up to a sound header in its last bytes.
+      SizedSample{"PastTheBoundBehindAThousandEmptyChunks", {2 * BOUND, 2 * BOUND, 0, 16, 1023},
+                  "declares 33554432 bytes of sound, more than the game takes: at most 16777216"},
+      SizedSample{"PastTheBoundBehindFiveThousandEmptyChunks", {BOUND + 1, -1, 0, 16, 5000},
+                  "declares 16777217 bytes of sound, more than the game takes: at most 16777216"},
+      SizedSample{"PastTheBoundAtTheEndOfAFileOfEmptyChunks",
+                  {BOUND + 1, 2 * BOUND, 0, 16, (2 * BOUND - 44) / 8},
+                  "declares 16777217 bytes of sound, more than the game takes: at most 16777216"},
+      SizedSample{"BehindFiveThousandEmptyChunks", {1000, -1, 0, 16, 5000}, ""},
       SizedSample{"AtTheBound", {BOUND, -1}, ""},
       SizedSample{"AtTheBoundBehindAnotherChunk", {BOUND, -1, 100000}, ""},
       SizedSample{"ASecond", {22050, -1}, ""}),
