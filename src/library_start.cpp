@@ -5,6 +5,7 @@
 #include "main.h"
 #include "sound.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -71,18 +72,29 @@ int start_tries(const char* display)
    return display && display[0] ? START_TRIES : 1;
 }
 
+// The wait between tries, cut short by an ending signal: the program then
+// ends instead of trying again.
 static void wait_ms(int ms)
 {
-   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+   constexpr int STEP_MS = 10;
+   for (int waited = 0; waited < ms && end_signal() == 0; waited += STEP_MS)
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(STEP_MS, ms - waited)));
+}
+
+static bool try_start()
+{
+   return end_signal() == 0 &&
+          succeeds([] { return install_allegro(SYSTEM_AUTODETECT, &errno, atexit); });
 }
 
 int start_system()
 {
-   StartTries made = retry_start(
-      [] { return succeeds([] { return install_allegro(SYSTEM_AUTODETECT, &errno, atexit); }); },
-      start_tries(getenv("DISPLAY")), FIRST_RETRY_WAIT_MS, wait_ms);
+   StartTries made =
+      retry_start(try_start, start_tries(getenv("DISPLAY")), FIRST_RETRY_WAIT_MS, wait_ms);
    if (made.ok)
       return 0;
+   if (end_signal() != 0)
+      return EXIT_FAILURE_STATUS;  // the program ends by the signal: no failure to tell
    std::string what = "cannot start the game library (is there a display?)";
    if (made.tries > 1)
       what += " after " + std::to_string(made.tries) + " tries in " +

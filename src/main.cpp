@@ -75,10 +75,13 @@ static bool ending() { return end_signal() != 0; }
 // The library and its devices, up to the running timers.
 static int start_library()
 {
-   unsigned ignored = ignored_end_signals();
-   if (start_system() != 0)
-      return EXIT_FAILURE_STATUS;
-   catch_end_signals(ignored);
+   hold_end_signals();
+   int started = start_system();
+   release_end_signals();
+   if (ending())
+      return 0;
+   if (started != 0)
+      return started;
    watch_display();
    set_color_depth(16);
    if (!succeeds(set_graphics_mode))

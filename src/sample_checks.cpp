@@ -29,7 +29,7 @@ struct Walk {
    long long start = 0;  // where in the file the block was read from
    long long held = 0;
    const char* failure = nullptr;
-   unsigned char block[WALK_BLOCK];
+   unsigned char block[WALK_BLOCK] = {};
 };
 
 static uint32_t le32(const unsigned char* p)

@@ -162,6 +162,50 @@ void catch_end_signals(unsigned ignored)
    set_end_actions(note_end_signal);
 }
 
+static std::atomic<bool> library_started{false};
+static pthread_t start_watcher;
+static bool watching = false;
+static sigset_t watched;
+
+// The signals held back through the library's start, taken as they come.
+// The wait is cut into short steps so that the thread sees the start end.
+static void* watch_the_start(void*)
+{
+   constexpr struct timespec STEP = {0, 10'000'000};  // 10 ms
+   while (!library_started.load()) {
+      int sig = sigtimedwait(&watched, nullptr, &STEP);
+      if (sig > 0)
+         note_end_signal(sig);
+   }
+   return nullptr;
+}
+
+void hold_end_signals()
+{
+   ignored_at_start = ignored_end_signals();
+   sigset_t ending = end_signal_set();
+   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+   sigemptyset(&watched);
+   for (size_t i = 0; i < std::size(END_SIGNALS); ++i)
+      if (!(ignored_at_start & (1u << i)))
+         sigaddset(&watched, END_SIGNALS[i]);
+   library_started.store(false);
+   // Without the thread a signal still waits for the start to end; only a
+   // start stuck for good would then not end by it.
+   watching = pthread_create(&start_watcher, nullptr, watch_the_start, nullptr) == 0;
+}
+
+void release_end_signals()
+{
+   library_started.store(true);
+   if (watching)
+      pthread_join(start_watcher, nullptr);
+   watching = false;
+   set_end_actions(note_end_signal);
+   sigset_t ending = end_signal_set();
+   pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+}
+
 int end_signal() { return first_end_signal.load(); }
 
 int end_status()

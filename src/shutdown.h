@@ -28,6 +28,21 @@ constexpr unsigned END_GRACE_S = 3;
 unsigned ignored_end_signals();
 // Our handlers in place of the library's, for the signals not in `ignored`.
 void catch_end_signals(unsigned ignored);
+
+// The library's start puts handlers of its own in place for some of the
+// ending signals (over an ignored one too), and one of those that came
+// meanwhile would shut the library down from inside its own start. So
+// through that start the three are held back: blocked on this thread, and
+// so in every thread the library starts meanwhile, while a thread of ours
+// takes those not ignored at start and notes the first as our handler
+// does, with its bound, so that a start stuck inside the library still
+// ends by the signal. hold_end_signals reads which are ignored first.
+void hold_end_signals();
+// After the library's start: our thread stopped, our handlers (or the
+// ignore) in place of the library's, then the three let through again, so
+// that one that came in the last moments reaches our handler; an ignored
+// one that came meanwhile is dropped.
+void release_end_signals();
 // The first ending signal that came, 0 while none has.
 int end_signal();
 // The status that a shell shows for the program's end after its loop: 0, or

@@ -266,22 +266,33 @@ TEST_P(EndSignal, ComingDuringTheShutdownEndsItAsTheSignalAfterwards)
       ::testing::KilledBySignal(GetParam()), "^$");
 }
 
-// Where start-up is blocked in a call that never returns, the clean end
-// cannot come: a few seconds after the signal the process ends as it anyway.
-TEST_P(EndSignal, EndsABlockedStartUpAsTheSignalWithinTheBound)
+// A start-up step that never returns, with the signal sent from outside
+// once `ready` has put the signals' handling in place: the clean end cannot
+// come, so a few seconds after the signal the process ends as it anyway,
+// saying so.
+namespace {
+template <class Ready>
+void expect_a_blocked_start_ended_within_the_bound(int sig, Ready ready)
 {
    enter_temp_dir();
    auto start = std::chrono::steady_clock::now();
    EXPECT_EXIT(
       {
-         catch_from_defaults();
-         signal_soon(GetParam());
+         ready();
+         signal_soon(sig);
          block_for_good();
       },
-      ::testing::KilledBySignal(GetParam()),
+      ::testing::KilledBySignal(sig),
       "^vextora: the clean end did not come within 3 s of the signal; ending at once\n$");
    EXPECT_GE(since(start), std::chrono::seconds(END_GRACE_S));
    EXPECT_LT(since(start), std::chrono::seconds(END_GRACE_S + 5));
+}
+}  // namespace
+
+// Where start-up is blocked in a call that never returns.
+TEST_P(EndSignal, EndsABlockedStartUpAsTheSignalWithinTheBound)
+{
+   expect_a_blocked_start_ended_within_the_bound(GetParam(), catch_from_defaults);
 }
 
 // A game over's save in progress is let finish before that end: here it
@@ -343,4 +354,131 @@ TEST(ShutdownWatchdog, EndsAHungShutdownAsTheSignalThatCame)
             pause();
       },
       ::testing::KilledBySignal(SIGINT), "vextora: the shutdown took over 1 s; leaving without it");
+}
+
+// ---- Through the library's start --------------------------------------------
+
+namespace {
+
+// What the library's start does to an ending signal: a handler of its own
+// in place of whatever was there, an ignore included. Here it only counts.
+volatile sig_atomic_t library_handler_ran = 0;
+extern "C" void library_handler(int) { library_handler_ran = library_handler_ran + 1; }
+
+void as_the_library_starts(int sig)
+{
+   struct sigaction act = {};
+   act.sa_handler = library_handler;
+   sigemptyset(&act.sa_mask);
+   sigaction(sig, &act, nullptr);
+}
+
+void (*handler_of(int sig))(int)
+{
+   struct sigaction now;
+   sigaction(sig, nullptr, &now);
+   return now.sa_handler;
+}
+
+bool blocked_here(int sig)
+{
+   sigset_t mask;
+   pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+   return sigismember(&mask, sig);
+}
+
+bool pending_here(int sig)
+{
+   sigset_t pending;
+   sigpending(&pending);
+   return sigismember(&pending, sig);
+}
+
+// Waits up to two seconds for the signal to be noted.
+bool noted_soon(int sig)
+{
+   for (int i = 0; i < 200 && end_signal() != sig; ++i)
+      usleep(10 * 1000);
+   return end_signal() == sig;
+}
+
+}  // namespace
+
+// A signal sent while the library starts never reaches the handler the
+// library puts in place: it is noted as ours would note it, and afterwards
+// our handler stands in place of the library's and nothing is held back.
+TEST_P(EndSignal, ThroughTheLibrarysStartIsNotedAsOurs)
+{
+   ASSERT_NE(signal(GetParam(), SIG_DFL), SIG_ERR);
+   hold_end_signals();
+   EXPECT_TRUE(blocked_here(GetParam()));
+   as_the_library_starts(GetParam());
+   ASSERT_EQ(kill(getpid(), GetParam()), 0);
+   EXPECT_TRUE(noted_soon(GetParam()));
+   alarm(0);  // the bound has tests of its own
+   release_end_signals();
+   EXPECT_EQ(library_handler_ran, 0);
+   EXPECT_EQ(end_status(), 128 + GetParam());
+   EXPECT_NE(handler_of(GetParam()), library_handler);
+   EXPECT_NE(handler_of(GetParam()), SIG_DFL);
+   EXPECT_NE(handler_of(GetParam()), SIG_IGN);
+   EXPECT_FALSE(blocked_here(GetParam()));
+   // And the handler in place afterwards is ours: a later signal is noted
+   // by it, the first one still giving the status.
+   int other = GetParam() == SIGTERM ? SIGINT : SIGTERM;
+   raise_noted(other);
+   EXPECT_EQ(library_handler_ran, 0);
+   EXPECT_EQ(end_signal(), GetParam());
+}
+
+// Without a signal the start leaves our handlers in place and nothing noted.
+TEST(EndSignals, AQuietLibraryStartLeavesOurHandlers)
+{
+   for (int sig : END_SIGNALS)
+      ASSERT_NE(signal(sig, SIG_DFL), SIG_ERR);
+   hold_end_signals();
+   for (int sig : END_SIGNALS)
+      as_the_library_starts(sig);
+   release_end_signals();
+   EXPECT_EQ(end_signal(), 0);
+   for (int sig : END_SIGNALS) {
+      SCOPED_TRACE(sigabbrev_np(sig));
+      EXPECT_NE(handler_of(sig), library_handler);
+      EXPECT_NE(handler_of(sig), SIG_DFL);
+      EXPECT_FALSE(blocked_here(sig));
+   }
+   raise_noted(SIGHUP);
+   EXPECT_EQ(end_signal(), SIGHUP);
+   EXPECT_EQ(library_handler_ran, 0);
+}
+
+// One ignored at start stays ignored through the start, whatever handler the
+// library put in place: sent meanwhile, it is dropped, never noted, and the
+// ignore is back afterwards.
+TEST_P(EndSignal, IgnoredAtStartStaysIgnoredThroughTheLibrarysStart)
+{
+   ASSERT_NE(signal(GetParam(), SIG_IGN), SIG_ERR);
+   hold_end_signals();
+   as_the_library_starts(GetParam());
+   ASSERT_EQ(kill(getpid(), GetParam()), 0);
+   EXPECT_TRUE(pending_here(GetParam()));  // held back, not taken
+   release_end_signals();
+   EXPECT_TRUE(ignored(GetParam()));
+   EXPECT_FALSE(pending_here(GetParam()));
+   EXPECT_EQ(library_handler_ran, 0);
+   EXPECT_EQ(end_signal(), 0);
+   raise_noted(GetParam());
+   EXPECT_EQ(end_signal(), 0);
+}
+
+// A start stuck for good inside the library (an X server that takes the
+// connection and never answers) still ends by the signal within the bound.
+TEST_P(EndSignal, EndsAStartStuckInTheLibraryAsTheSignalWithinTheBound)
+{
+   int sig = GetParam();
+   expect_a_blocked_start_ended_within_the_bound(sig, [sig] {
+      signal(sig, SIG_DFL);
+      hold_end_signals();
+      as_the_library_starts(sig);
+   });
 }

@@ -96,6 +96,58 @@ e2e_alone() {
    exit 0
 }
 
+# END_NOTE PIDFILE ENDFILE SIGNAL FROM_MS TO_MS EVERY_US COMMAND...: runs the
+# command as its child (exec'd, so the signals go to the game's own pid) and
+# sends it SIGNAL every EVERY_US microseconds from FROM_MS to TO_MS after the
+# fork, or none for SIGNAL "-". The child's pid goes into PIDFILE once it is
+# forked, "sent N" into PIDFILE.storm once the storm is over, and "signal N"
+# or "exit N" into ENDFILE once the child has ended (a shell's wait could not
+# tell the two apart); each file appears whole.
+END_NOTE='
+use strict;
+use warnings;
+use POSIX ();
+use Time::HiRes ();
+my ($pidfile, $endfile, $sig, $from_ms, $to_ms, $every_us, @command) = @ARGV;
+sub put {
+   my ($file, $text) = @_;
+   open(my $fh, ">", "$file.new") or die "end_note: cannot write $file.new: $!\n";
+   print $fh "$text\n";
+   close($fh) or die "end_note: cannot write $file.new: $!\n";
+   rename("$file.new", $file) or die "end_note: cannot rename $file.new: $!\n";
+}
+my $start = Time::HiRes::time();
+my $pid = fork();
+defined $pid or die "end_note: cannot fork: $!\n";
+if ($pid == 0) {
+   no warnings "exec";
+   exec { $command[0] } @command;
+   print STDERR "end_note: cannot run $command[0]: $!\n";
+   POSIX::_exit(127);
+}
+put($pidfile, $pid);
+my ($sent, $status) = (0, undef);
+while ($sig ne "-") {
+   my $ms = (Time::HiRes::time() - $start) * 1000;
+   last if $ms >= $to_ms;
+   if (waitpid($pid, POSIX::WNOHANG()) == $pid) {
+      $status = $?;
+      last;
+   }
+   if ($ms >= $from_ms) {
+      kill($sig, $pid) or last;
+      $sent++;
+   }
+   Time::HiRes::usleep($every_us);
+}
+put("$pidfile.storm", "sent $sent");
+if (!defined $status) {
+   waitpid($pid, 0) == $pid or die "end_note: cannot wait for $pid: $!\n";
+   $status = $?;
+}
+put($endfile, ($status & 127) ? "signal " . ($status & 127) : "exit " . ($status >> 8));
+'
+
 # now_ms: the wall clock in milliseconds.
 now_ms() { date +%s%3N; }
 

@@ -75,48 +75,17 @@ end_xvfb() {
    done
 }
 
-# end_note PIDFILE ENDFILE COMMAND...: runs the command as its child and
-# notes how it ended, since a shell's wait gives 128 + N both for a death by
-# signal N and for an exit with that status. The child's pid goes into
-# PIDFILE once it is forked, "signal N" or "exit N" into ENDFILE once it has
-# ended; each file appears whole. The command is exec'd in the child, so the
-# signals go to the game's own pid.
-END_NOTE='
-use strict;
-use warnings;
-use POSIX ();
-my ($pidfile, $endfile, @command) = @ARGV;
-sub put {
-   my ($file, $text) = @_;
-   open(my $fh, ">", "$file.new") or die "end_note: cannot write $file.new: $!\n";
-   print $fh "$text\n";
-   close($fh) or die "end_note: cannot write $file.new: $!\n";
-   rename("$file.new", $file) or die "end_note: cannot rename $file.new: $!\n";
-}
-my $pid = fork();
-defined $pid or die "end_note: cannot fork: $!\n";
-if ($pid == 0) {
-   no warnings "exec";
-   exec { $command[0] } @command;
-   print STDERR "end_note: cannot run $command[0]: $!\n";
-   POSIX::_exit(127);
-}
-put($pidfile, $pid);
-waitpid($pid, 0) == $pid or die "end_note: cannot wait for $pid: $!\n";
-put($endfile, ($? & 127) ? "signal " . ($? & 127) : "exit " . ($? >> 8));
-'
-
 # start_slot I [ENV ARGUMENTS]: a game in a fresh directory on $DISPLAY,
-# run under end_note, with the ending signals at their defaults (a script's
-# background job starts with SIGINT ignored, and the game keeps ignoring
-# what it was started ignoring). Waits for its window: the one new on the
+# run under END_NOTE (see lib.sh) with no storm, with the ending signals at
+# their defaults (a script's background job starts with SIGINT ignored, and
+# the game keeps ignoring what it was started ignoring). Waits for its window: the one new on the
 # display.
 start_slot() {
    local i="$1" dir before win="" pid=""
    shift
    dir=$(make_workdir "$SRC")
    before=$(xdotool search --name '^Vextora$' 2>/dev/null | sort)
-   (cd "$dir" && exec perl -e "$END_NOTE" "$dir.pid" "$dir.end" \
+   (cd "$dir" && exec perl -e "$END_NOTE" "$dir.pid" "$dir.end" - 0 0 0 \
       env --default-signal=TERM,INT,HUP "$@" "$BIN" >"$dir/stdout.log" 2>"$dir/stderr.log") &
    SLOT_NOTE[i]=$!
    SLOT_PID[i]=""

@@ -1,0 +1,159 @@
+#!/bin/bash
+# Executed on its own (with run.sh's arguments), it makes the set-up itself.
+[ "${E2E_READY:-}" = "$$" ] || . "$(dirname "$(readlink -f "$0")")/lib.sh" --alone "$0" "$@"
+# Ending signals that meet the library's start. A storm of SIGTERM from 5 to
+# 55 ms after the game is started, while it runs its start-up, ends it by
+# SIGTERM every time: never a crash, an abort or a sanitizer report. Started
+# with SIGTERM ignored, the game lives through the same storm, shows its
+# menu and is ended by the SIGINT sent then, by SIGINT. A start stuck in the
+# library, on an X server that takes the connection and never answers, ends
+# by the signal within a few seconds, saying so.
+
+# Eight storms from 5 to 55 ms after the start, then storms of the same
+# length that begin later, so that some meet each step of the start-up
+# (the sanitizers' own start, the library's, the window's) on a fast or a
+# slow machine alike.
+STORM_STARTS_MS="5 5 5 5 5 5 5 5 20 40 60 80 100 130 160 200 250 300 400 500"
+STORM_LENGTH_MS=50
+IGNORED_TRIES=3
+STORM_EVERY_US=500
+START_LIMIT=120   # seconds for a game that lives on to show its menu
+END_LIMIT=8       # seconds from the last signal to the end
+
+# start_stormed DIR SIGNAL FROM_MS [ENV ARGUMENTS]: a game in DIR on
+# $DISPLAY under END_NOTE (see lib.sh), with a storm of SIGNAL from FROM_MS
+# to STORM_LENGTH_MS later, and with the ending signals at their defaults but
+# for those the arguments change (a script's background job starts with
+# SIGINT ignored).
+# Waits for its pid; the storm wrapper's pid is left in STORM_PID.
+start_stormed() {
+   local dir="$1" sig="$2" from="$3" pid
+   shift 3
+   (cd "$dir" && exec perl -e "$END_NOTE" "$dir.pid" "$dir.end" "$sig" \
+      "$from" $((from + STORM_LENGTH_MS)) "$STORM_EVERY_US" \
+      env --default-signal=TERM,INT,HUP "$@" "$BIN" >"$dir/stdout.log" 2>"$dir/stderr.log") &
+   STORM_PID=$!
+   wait_until 30 test -s "$dir.pid" || fail "the game was not started within 30 seconds"
+   pid=$(cat "$dir.pid") && [[ "$pid" =~ ^[0-9]+$ ]] || fail "the storm noted no pid: '$pid'"
+   GAME_PID=$pid
+   GAME_DIR=$dir
+}
+
+# storm_over DIR: how many signals the storm sent, once it is over.
+storm_over() {
+   wait_until 30 test -s "$1.pid.storm" || fail "the storm did not end within 30 seconds"
+   local sent
+   sent=$(cat "$1.pid.storm") && [[ "$sent" =~ ^sent\ [0-9]+$ ]] || fail "the storm said '$sent'"
+   echo "${sent#sent }"
+}
+
+# ended_by DIR WHAT HOW SECONDS: the game in DIR ended within SECONDS as HOW
+# says ("signal N" or "exit N"), with no report of a sanitizer, a crash, an
+# abort or the library's own signal handler. Its stderr is left in END_ERR.
+ended_by() {
+   local dir="$1" what="$2" want="$3" rc=0 how
+   wait_until "$4" test -s "$dir.end" || fail "$what: still running $4 seconds on"
+   wait "$STORM_PID" || rc=$?
+   GAME_PID=""
+   [ -f "$dir/stderr.log" ] || fail "$what: its stderr.log is missing"
+   END_ERR=$(grep -v '^ALSA lib' "$dir/stderr.log")
+   [ "$rc" = 0 ] || fail "$what: the storm wrapper ended with status $rc: $END_ERR"
+   how=$(cat "$dir.end") || fail "$what: cannot read how the game ended"
+   [ "$how" = "$want" ] || fail "$what: ended by '$how', not '$want': $END_ERR"
+   if grep -q -e 'Sanitizer' -e 'runtime error' -e 'DEADLYSIGNAL' -e 'Shutting down Allegro' \
+      -e 'Segmentation' -e 'Abort' <<<"$END_ERR"; then
+      fail "$what: $END_ERR"
+   fi
+}
+
+# The storms while the game starts, the signals not ignored. A game that
+# the first signal killed had not reached its own code yet (the default
+# action ended it); the others took theirs.
+tries=0 by_the_first=0
+for from in $STORM_STARTS_MS; do
+   tries=$((tries + 1))
+   what="a SIGTERM storm from $from ms after the start (try $tries)"
+   dir=$(make_workdir "$SRC")
+   start_stormed "$dir" TERM "$from"
+   sent=$(storm_over "$dir")
+   [ "$sent" -gt 0 ] || fail "$what: the game had ended before the storm began: $(cat "$dir/stderr.log")"
+   ended_by "$dir" "$what" "signal 15" "$END_LIMIT"
+   [ -z "$(grep '^vextora:' <<<"$END_ERR" | grep -v '^vextora: warning:')" ] ||
+      fail "$what: said $END_ERR"
+   [ "$sent" = 1 ] && by_the_first=$((by_the_first + 1))
+done
+note "SIGTERM storms at the start ended the game by SIGTERM $tries times of $tries" \
+   "($((tries - by_the_first)) of them after it had taken its own handling)"
+
+# The same storm with SIGTERM ignored at start: the game lives on.
+for i in $(seq "$IGNORED_TRIES"); do
+   what="a SIGTERM storm with SIGTERM ignored (try $i)"
+   dir=$(make_workdir "$SRC")
+   start_stormed "$dir" TERM 5 --ignore-signal=TERM
+   sent=$(storm_over "$dir")
+   [ "$sent" -gt 0 ] || fail "$what: the game had ended before the storm began: $(cat "$dir/stderr.log")"
+   GAME_WIN=""
+   stormed_window() {
+      [ -s "$GAME_DIR.end" ] && fail "$what: the game ended by '$(cat "$GAME_DIR.end")': $(cat "$GAME_DIR/stderr.log")"
+      GAME_WIN=$(xdotool search --onlyvisible --name '^Vextora$' 2>/dev/null | head -1)
+      [ -n "$GAME_WIN" ]
+   }
+   wait_until "$START_LIMIT" stormed_window || fail "$what: no window within $START_LIMIT seconds"
+   wait_shot "$dir/menu.png" "$START_LIMIT" menu_shown || fail "$what: no menu within $START_LIMIT seconds"
+   kill -INT "$GAME_PID" || fail "$what: cannot send SIGINT"
+   ended_by "$dir" "$what" "signal 2" "$END_LIMIT"
+done
+note "with SIGTERM ignored the game lived through the storm $IGNORED_TRIES times, and SIGINT ended it"
+
+# An X server that takes the connection and never answers: a listener on a
+# display's socket of its own, noting each connection it holds.
+n=600
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+mkdir -p /tmp/.X11-unix || fail "cannot make /tmp/.X11-unix"
+SILENT_SOCKET="/tmp/.X11-unix/X$n"
+SILENT_LOG="$E2E_TMP/silent-x.log"
+perl -e '
+use strict;
+use warnings;
+use IO::Socket::UNIX;
+use IO::Handle;
+my ($path, $log) = @ARGV;
+my $server = IO::Socket::UNIX->new(Type => SOCK_STREAM(), Local => $path, Listen => 16)
+   or die "silent X: cannot listen on $path: $!\n";
+open(my $fh, ">", $log) or die "silent X: cannot write $log: $!\n";
+$fh->autoflush(1);
+print $fh "listening\n";
+my @held;
+while (my $client = $server->accept()) {
+   push @held, $client;
+   print $fh "connection\n";
+}
+' "$SILENT_SOCKET" "$SILENT_LOG" &
+SILENT_PID=$!
+silent_cleanup() {
+   kill "$SILENT_PID" 2>/dev/null
+   rm -f "$SILENT_SOCKET"
+   [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+   cleanup
+}
+trap silent_cleanup EXIT
+wait_until 30 grep -q listening "$SILENT_LOG" 2>/dev/null || fail "the silent X server did not start"
+BLOCKED_LINE="vextora: the clean end did not come within 3 s of the signal; ending at once"
+connections=0
+for sig in TERM INT HUP; do
+   what="SIG$sig in a start on an X server that never answers"
+   dir=$(make_workdir "$SRC")
+   DISPLAY=":$n" start_stormed "$dir" - 0
+   connections=$((connections + 1))
+   connected() { [ "$(grep -c connection "$SILENT_LOG")" -ge "$connections" ]; }
+   wait_until 60 connected || fail "$what: the game never connected"
+   kill -"$sig" "$GAME_PID" || fail "$what: cannot send SIG$sig"
+   ended_by "$dir" "$what" "signal $(kill -l "$sig")" "$END_LIMIT"
+   [ "$(grep '^vextora:' <<<"$END_ERR")" = "$BLOCKED_LINE" ] ||
+      fail "$what: not the one line '$BLOCKED_LINE': $END_ERR"
+done
+note "a start stuck on an X server that never answers ended by each of TERM, INT and HUP"
+kill "$SILENT_PID" 2>/dev/null
+wait "$SILENT_PID" 2>/dev/null
+rm -f "$SILENT_SOCKET"
+trap cleanup EXIT
