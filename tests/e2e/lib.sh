@@ -713,35 +713,59 @@ rate_sample() {
    SAMPLE_LPS=$(rate_figure "$1" 16 lps) || fail "cannot read the lps line of $1"
 }
 
-# check_tick_rate FILE: the lps line reads about 50 (48 to 52), judged with
-# the CPU the game had. The game draws frames without pause, so with the CPU
-# to itself its main thread runs nearly all the time (about 90 % of a core).
-# A sample taken while it had at least RATE_CPU_SHARE % of a core is judged
-# alone. A starved game runs late ticks in a burst once it gets the CPU
-# back, and a second's count then takes ticks from its neighbour (27 and 67
-# were seen with 16 busy loops on 8 cores), though most seconds still read
-# 50: when no sample had the CPU, the middle one of RATE_SAMPLES must read
-# about 50. The screenshot of the last sample is left in FILE.
-RATE_CPU_SHARE=75
-RATE_SAMPLES=9
+# check_tick_rate FILE: the lps line reads about 50 (48 to 52) in most of
+# the samples, taken one after another. One second alone decides nothing on
+# a busy machine: a game starved for a moment runs its late ticks in a
+# burst once it gets the CPU back, and the second counted then takes ticks
+# from its neighbour (27 and 67 were seen with 16 busy loops on 8 cores,
+# and 46 with 75 % of a core over the two seconds around it), while most
+# seconds still read 50. A game whose ticks run at another rate reads that
+# rate in every sample. So the check ends as soon as RATE_VOTES samples
+# agree, either way: it passes when they read about 50 and fails when they
+# do not. A sample in which the game had less than RATE_FED_SHARE % of a
+# core says little of its rate (figures from 13 to 109 were seen with 4 to
+# 10 %) and has no vote. Should no verdict come within RATE_SAMPLE_LIMIT
+# samples, the middle figure decides: of the samples with a vote, or of all
+# when none had one. The screenshot of the last sample is left in FILE.
+RATE_VOTES=5
+RATE_FED_SHARE=25
+RATE_SAMPLE_LIMIT=30
+about_50() { [ "$1" -ge 48 ] && [ "$1" -le 52 ]; }
 check_tick_rate() {
-   local seen=() i
-   for ((i = 0; i < RATE_SAMPLES; ++i)); do
+   local seen=() all=() fed=() near=0 off=0
+   while [ "$near" -lt "$RATE_VOTES" ] && [ "$off" -lt "$RATE_VOTES" ]; do
+      if [ "${#all[@]}" -ge "$RATE_SAMPLE_LIMIT" ]; then
+         if [ "${#fed[@]}" -gt 0 ]; then
+            middle_tick_rate "${fed[@]}"
+         else
+            middle_tick_rate "${all[@]}"
+         fi
+         return 0
+      fi
       rate_sample "$1"
       [ -n "$SAMPLE_LPS" ] || fail "the lps line cannot be read"
       note "lps $SAMPLE_LPS with $SAMPLE_SHARE % of a core"
-      if [ "$SAMPLE_SHARE" -ge "$RATE_CPU_SHARE" ]; then
-         [ "$SAMPLE_LPS" -ge 48 ] && [ "$SAMPLE_LPS" -le 52 ] ||
-            fail "the lps line reads $SAMPLE_LPS, not about 50, with $SAMPLE_SHARE % of a core"
-         return 0
+      seen+=("$SAMPLE_LPS ($SAMPLE_SHARE %)")
+      all+=("$SAMPLE_LPS")
+      [ "$SAMPLE_SHARE" -ge "$RATE_FED_SHARE" ] || continue
+      fed+=("$SAMPLE_LPS")
+      if about_50 "$SAMPLE_LPS"; then
+         near=$((near + 1))
+      else
+         off=$((off + 1))
       fi
-      seen+=("$SAMPLE_LPS")
    done
+   [ "$near" -ge "$RATE_VOTES" ] ||
+      fail "the lps line does not read about 50 in most samples: ${seen[*]} (lps, share of a core)"
+}
+
+# middle_tick_rate FIGURE...: the middle one reads about 50.
+middle_tick_rate() {
    local middle
-   middle=$(printf '%s\n' "${seen[@]}" | sort -n | sed -n "$(( (RATE_SAMPLES + 1) / 2 ))p")
-   note "the game never had $RATE_CPU_SHARE % of a core; the middle lps figure is $middle"
-   [ "$middle" -ge 48 ] && [ "$middle" -le 52 ] ||
-      fail "the lps line does not read about 50: ${seen[*]}, on a busy machine"
+   middle=$(printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p")
+   note "no verdict in $RATE_SAMPLE_LIMIT samples on a busy machine; the middle lps figure of $* is $middle"
+   about_50 "$middle" ||
+      fail "the lps line does not read about 50 in most samples: $*, on a machine that seldom gave the game $RATE_FED_SHARE % of a core"
 }
 
 # Sourced with --alone by a scenario executed on its own.
