@@ -242,12 +242,18 @@ static void fill_up(const char* path)
 // new room (a new file beside it would).
 TEST(ScoreFiles, FullFileSystemStillTakesTheSave)
 {
-   enter_temp_dir();
-   ASSERT_EQ(mkdir("full", 0777), 0);
+   const std::string full = enter_temp_dir() + "/full";
+   ASSERT_EQ(mkdir(full.c_str(), 0777), 0);
    std::string why = private_mounts();
    if (!why.empty())
       GTEST_SKIP() << "cannot mount a 64 KiB tmpfs here: " << why;
-   ASSERT_EQ(mount("tmpfs", "full", "tmpfs", 0, SMALL_TMPFS), 0) << strerror(errno);
+   ASSERT_EQ(mount("tmpfs", full.c_str(), "tmpfs", 0, SMALL_TMPFS), 0) << strerror(errno);
+   // Taken off again however the test ends, so that the scratch directory
+   // can go with it: a mount point cannot be removed.
+   struct Unmount {
+      std::string at;
+      ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+   } unmount{full};
    as_ordinary_user([] {
       ASSERT_EQ(chdir("full"), 0);
       write_file("highscore", SEVEN);
