@@ -61,6 +61,7 @@ std::string full_name(const TestInfo& info)
 // itself chose them (filter, disabled tests, sharding, shuffle).
 struct Selection {
    bool iterates = false;  // RUN_ALL_TESTS would start an iteration at all
+   std::string failure;    // why the selection could not be made, if it could not
    int random_seed = 0;
    int disabled = 0;  // disabled tests that match the filter
    std::vector<std::string> names;
@@ -138,9 +139,12 @@ Selection parse_selection(const std::string& said)
 // RUN_ALL_TESTS itself, which prints it.
 Selection select_tests()
 {
+   Selection failed;
    int ends[2];
-   if (pipe2(ends, O_CLOEXEC) != 0)
-      return {};
+   if (pipe2(ends, O_CLOEXEC) != 0) {
+      failed.failure = std::string("cannot make a pipe: ") + strerror(errno);
+      return failed;
+   }
    fflush(stdout);
    fflush(stderr);
    pid_t pid = fork();
@@ -154,19 +158,31 @@ Selection select_tests()
       listeners.Append(new Lister(ends[1]));
       _exit(RUN_ALL_TESTS());  // reached only by a run that never iterates
    }
+   int fork_error = errno;
    close(ends[1]);
    std::string said = pid > 0 ? read_to_end(ends[0]) : "";
    close(ends[0]);
-   int status;
-   while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+   if (pid < 0) {
+      failed.failure = std::string("cannot fork: ") + strerror(fork_error);
+      return failed;
+   }
+   int status = 0;
+   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+   }
+   // The lister ends by _exit in both of its ways; anything else (a crash
+   // in a test's static set-up, say) leaves no selection to trust.
+   if (!WIFEXITED(status)) {
+      failed.failure = "the look at the selection ended by " + std::string(strsignal(WTERMSIG(status)));
+      return failed;
    }
    return parse_selection(said);
 }
 
-// A filter of no wildcard and no list names one test at the most.
+// A filter of no wildcard, no list and no negative part (an empty positive
+// part before "-" means every test) names one test at the most.
 bool names_one_test(const std::string& filter)
 {
-   return filter.find_first_of("*?:") == std::string::npos;
+   return filter.find_first_of("*?:-") == std::string::npos;
 }
 
 // --- One test in a child ------------------------------------------------
@@ -231,6 +247,7 @@ struct Child {
    Clock::time_point start;
    std::string output;
    bool timed_out = false;
+   bool out_ended = false;  // its output is at its end: nothing more to wait for
 };
 
 enum class Verdict { not_run, passed, skipped, failed };
@@ -314,15 +331,24 @@ std::string params_of(const Run& run, const std::string& name)
    return s.empty() ? s : ", where " + s;
 }
 
+// The next test fails without a child: it could not be started.
+void not_started(Run& run, int error)
+{
+   run.verdicts[run.next] = Verdict::failed;
+   run.how_ended[run.next] = std::string("could not be started: ") + strerror(error);
+   ++run.next;
+}
+
 void start_child(Run& run)
 {
    int out[2], report[2];
    if (pipe2(out, O_CLOEXEC) != 0)
-      return;
+      return not_started(run, errno);
    if (pipe2(report, O_CLOEXEC) != 0) {
+      int error = errno;
       close(out[0]);
       close(out[1]);
-      return;
+      return not_started(run, error);
    }
    const std::string& name = (*run.names)[run.next];
    fflush(stdout);
@@ -337,15 +363,13 @@ void start_child(Run& run)
       close(report[0]);
       run_in_child(name, out[1], report[1], run.colour);
    }
+   int error = errno;
    close(out[1]);
    close(report[1]);
    if (pid < 0) {
       close(out[0]);
       close(report[0]);
-      run.verdicts[run.next] = Verdict::failed;
-      run.how_ended[run.next] = std::string("could not be started: ") + strerror(errno);
-      ++run.next;
-      return;
+      return not_started(run, error);
    }
    setpgid(pid, pid);  // also here, so that a kill right away finds the group
    fcntl(out[0], F_SETFL, O_NONBLOCK);
@@ -361,6 +385,8 @@ void drain(Child& c)
    while ((n = read(c.out, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
       if (n > 0)
          c.output.append(buf, static_cast<std::size_t>(n));
+   if (n == 0)
+      c.out_ended = true;
 }
 
 std::string signal_name(int sig)
@@ -456,9 +482,12 @@ void reap(Run& run)
 
 void wait_for_output(const Run& run)
 {
+   // A child whose output has ended (it closed both) would wake the poll at
+   // once, again and again: its end is noticed by the next look instead.
    std::vector<pollfd> fds;
    for (const Child& c : run.running)
-      fds.push_back({c.out, POLLIN, 0});
+      if (!c.out_ended)
+         fds.push_back({c.out, POLLIN, 0});
    poll(fds.data(), fds.size(), POLL_MS);
 }
 
@@ -656,6 +685,10 @@ int main(int argc, char** argv)
    if (!GTEST_FLAG_GET(internal_run_death_test).empty() || names_one_test(GTEST_FLAG_GET(filter)))
       return RUN_ALL_TESTS();
    Selection s = select_tests();
+   if (!s.failure.empty()) {
+      fprintf(stderr, "cannot tell which tests to run: %s\n", s.failure.c_str());
+      return 1;
+   }
    if (!s.iterates || s.names.size() <= 1)
       return RUN_ALL_TESTS();
    return run_isolated(s);

@@ -96,6 +96,13 @@ runs 5
 has "[  PASSED  ] 5 tests."
 lacks "FAILED"
 
+# A filter of a negative part alone selects every other test: each still
+# in a process of its own.
+run 0 --gtest_filter=-Failures.*
+runs 5
+has "[  PASSED  ] 5 tests."
+lacks "another test ran in this process"
+
 # One test runs here, as GoogleTest's own main runs it.
 run 1 --gtest_filter=Failures.Fails
 has "[==========] Running 1 test from 1 test suite." "[  FAILED  ] 1 test, listed below:"
