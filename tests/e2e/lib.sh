@@ -102,7 +102,10 @@ e2e_alone() {
 # fork, or none for SIGNAL "-". The child's pid goes into PIDFILE once it is
 # forked, "sent N" into PIDFILE.storm once the storm is over, and "signal N"
 # or "exit N" into ENDFILE once the child has ended (a shell's wait could not
-# tell the two apart); each file appears whole.
+# tell the two apart); each file appears whole. The signals named in
+# END_NOTE_IGNORE (comma-separated, e.g. TERM) are ignored in the child from
+# before its exec, so that the storm never meets them at their default
+# while the command (env, say) has yet to ignore them itself.
 END_NOTE='
 use strict;
 use warnings;
@@ -121,6 +124,8 @@ my $pid = fork();
 defined $pid or die "end_note: cannot fork: $!\n";
 if ($pid == 0) {
    no warnings "exec";
+   $SIG{$_} = "IGNORE" for split(/,/, $ENV{END_NOTE_IGNORE} // "");
+   delete $ENV{END_NOTE_IGNORE};
    exec { $command[0] } @command;
    print STDERR "end_note: cannot run $command[0]: $!\n";
    POSIX::_exit(127);
@@ -720,20 +725,24 @@ rate_sample() {
 # from its neighbour (27 and 67 were seen with 16 busy loops on 8 cores,
 # and 46 with 75 % of a core over the two seconds around it), while most
 # seconds still read 50. A game whose ticks run at another rate reads that
-# rate in every sample. So the check ends as soon as RATE_VOTES samples
-# agree, either way: it passes when they read about 50 and fails when they
-# do not. A sample in which the game had less than RATE_FED_SHARE % of a
+# rate in every sample. So the check ends as soon as one side has
+# RATE_VOTES samples and RATE_LEAD more than the other, either way: it
+# passes when they read about 50 and fails when they do not (two starved
+# moments, which may cost two votes each, do not outvote a true rate). A sample in which the game had less than RATE_FED_SHARE % of a
 # core says little of its rate (figures from 13 to 109 were seen with 4 to
 # 10 %) and has no vote. Should no verdict come within RATE_SAMPLE_LIMIT
 # samples, the middle figure decides: of the samples with a vote, or of all
 # when none had one. The screenshot of the last sample is left in FILE.
 RATE_VOTES=5
+RATE_LEAD=3
 RATE_FED_SHARE=25
 RATE_SAMPLE_LIMIT=30
 about_50() { [ "$1" -ge 48 ] && [ "$1" -le 52 ]; }
+# carried VOTES OTHERS: one side of the count has won it.
+carried() { [ "$1" -ge "$RATE_VOTES" ] && [ $(( $1 - $2 )) -ge "$RATE_LEAD" ]; }
 check_tick_rate() {
    local seen=() all=() fed=() near=0 off=0
-   while [ "$near" -lt "$RATE_VOTES" ] && [ "$off" -lt "$RATE_VOTES" ]; do
+   while ! carried "$near" "$off" && ! carried "$off" "$near"; do
       if [ "${#all[@]}" -ge "$RATE_SAMPLE_LIMIT" ]; then
          if [ "${#fed[@]}" -gt 0 ]; then
             middle_tick_rate "${fed[@]}"
@@ -755,7 +764,7 @@ check_tick_rate() {
          off=$((off + 1))
       fi
    done
-   [ "$near" -ge "$RATE_VOTES" ] ||
+   carried "$near" "$off" ||
       fail "the lps line does not read about 50 in most samples: ${seen[*]} (lps, share of a core)"
 }
 

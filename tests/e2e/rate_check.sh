@@ -68,14 +68,17 @@ judged() {
 # second among true ones decides nothing, nor do seconds the game hardly
 # had the CPU in; a rate that is off in most decides.
 judged pass 46:75 50:90 50:88 50:91 50:90 50:90 "|"
-judged pass 27:40 67:40 50:45 50:40 46:40 52:41 50:40 50:42 "|"
-judged pass 47:80 53:80 50:90 50:90 44:60 56:60 50:90 50:90 50:90
+judged pass 27:40 67:40 50:45 50:40 46:40 52:41 50:40 50:42 50:40 "|"
+judged pass 47:80 53:80 50:90 50:90 44:60 56:60 50:90 50:90 50:90 50:90 50:90 "|"
 judged pass 109:4 13:7 50:60 46:75 87:5 50:60 50:60 50:60 50:60 "|"
+# Starved moments that cost two votes each, five off votes in all before
+# the fifth true one, still do not outvote the true rate.
+judged pass 50:90 50:90 46:80 54:80 50:90 50:90 45:80 55:80 47:80 50:90 50:90 50:90 50:90 "|"
 judged fail 40:95 40:94 40:95 40:96 40:95 "|"
 judged fail 60:95 61:95 59:94 60:95 60:95 "|"
 judged fail 52:5 50:8 40:60 49:3 40:60 40:60 40:60 40:60 "|"
 judged fail 40:95 60:95 50:95 40:95 60:95 50:95 40:95 "|"
-judged fail 46:90 50:90 47:90 50:90 53:90 50:90 54:90 50:90 45:90
+judged fail 46:90 50:90 47:90 50:90 53:90 50:90 54:90 50:90 45:90 46:90 53:90 "|"
 # With no verdict by the limit, the middle figure: of the voting samples,
 # else of all.
 LIMIT=6 judged pass 109:4 13:7 50:10 50:9 49:8 87:5 "|"
