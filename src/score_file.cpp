@@ -110,8 +110,10 @@ static bool splice_link(int& dir, const std::string& name, bool more, std::strin
 // the parent of the directory reached), but with every link looked at before
 // it is followed: the directory that holds the file, open, with `name` set
 // to the file's name in it, which is no link (the file may be missing).
-// -1 for a link that may not be followed, a loop of links, a name that ends
-// at a directory or a missing one on the way.
+// -1 for a link that may not be followed, a loop of links, a name with a
+// slash at its end, or a directory on the way that is missing or is none.
+// A last name that is a directory is found like a file; the open refuses it,
+// as it is no plain file.
 static int walk(const char* path, std::string& name)
 {
    std::string rest = path;

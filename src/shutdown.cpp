@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 #include <X11/Xlib.h>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +12,6 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
-constexpr int END_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int SIGNAL_STATUS_BASE = 128;
 constexpr unsigned SHUTDOWN_LIMIT_S = 5;
 // A save's file is fsync'ed and the system synced: a busy disk can take a
@@ -146,12 +146,14 @@ static struct sigaction end_action(void (*handler)(int))
    return act;
 }
 
+static bool was_ignored_at_start(size_t i) { return ignored_at_start & (1u << i); }
+
 // Each ending signal's action: the handler, or ignored for those ignored at
 // start.
 static void set_end_actions(void (*handler)(int))
 {
    for (size_t i = 0; i < std::size(END_SIGNALS); ++i) {
-      struct sigaction act = end_action(ignored_at_start & (1u << i) ? SIG_IGN : handler);
+      struct sigaction act = end_action(was_ignored_at_start(i) ? SIG_IGN : handler);
       sigaction(END_SIGNALS[i], &act, nullptr);
    }
 }
@@ -166,6 +168,7 @@ static std::atomic<bool> library_started{false};
 static pthread_t start_watcher;
 static bool watching = false;
 static sigset_t watched;
+static sigset_t mask_before_hold;
 
 // The signals held back through the library's start, taken as they come.
 // The wait is cut into short steps so that the thread sees the start end.
@@ -184,10 +187,10 @@ void hold_end_signals()
 {
    ignored_at_start = ignored_end_signals();
    sigset_t ending = end_signal_set();
-   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+   pthread_sigmask(SIG_BLOCK, &ending, &mask_before_hold);
    sigemptyset(&watched);
    for (size_t i = 0; i < std::size(END_SIGNALS); ++i)
-      if (!(ignored_at_start & (1u << i)))
+      if (!was_ignored_at_start(i))
          sigaddset(&watched, END_SIGNALS[i]);
    library_started.store(false);
    // Without the thread a signal still waits for the start to end; only a
@@ -202,8 +205,7 @@ void release_end_signals()
       pthread_join(start_watcher, nullptr);
    watching = false;
    set_end_actions(note_end_signal);
-   sigset_t ending = end_signal_set();
-   pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+   pthread_sigmask(SIG_SETMASK, &mask_before_hold, nullptr);
 }
 
 int end_signal() { return first_end_signal.load(); }
@@ -214,10 +216,13 @@ int end_status()
    return sig == 0 ? 0 : SIGNAL_STATUS_BASE + sig;
 }
 
+// Read from the clock, not counted in steps: on a busy machine a step
+// sleeps longer than asked.
 void end_on_lost_display()
 {
-   for (int waited = 0; saving_scores.load() && waited < SAVE_WAIT_LIMIT_MS;
-        waited += SAVE_WAIT_STEP_MS)
+   const auto end =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(SAVE_WAIT_LIMIT_MS);
+   while (saving_scores.load() && std::chrono::steady_clock::now() < end)
       usleep(SAVE_WAIT_STEP_MS * 1000);
    say_at_once("vextora: lost the connection to the display\n");
    _exit(EXIT_FAILURE_STATUS);

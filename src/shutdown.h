@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <csignal>
 
 // The status of a program that cannot run or has lost its display.
 constexpr int EXIT_FAILURE_STATUS = 1;
@@ -21,6 +22,8 @@ constexpr int EXIT_FAILURE_STATUS = 1;
 // the signal at once, saying so.
 constexpr unsigned END_GRACE_S = 3;
 
+constexpr int END_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+
 // Which of the three the program was started with ignored, a bit for each in
 // the order above. Those stay ignored, as whoever started the program asked
 // (nohup, a background job of a script). To be read before the library
@@ -39,9 +42,9 @@ void catch_end_signals(unsigned ignored);
 // ends by the signal. hold_end_signals reads which are ignored first.
 void hold_end_signals();
 // After the library's start: our thread stopped, our handlers (or the
-// ignore) in place of the library's, then the three let through again, so
-// that one that came in the last moments reaches our handler; an ignored
-// one that came meanwhile is dropped.
+// ignore) in place of the library's, then the signals' mask as it was
+// before the hold, so that one that came in the last moments reaches our
+// handler; an ignored one that came meanwhile is dropped.
 void release_end_signals();
 // The first ending signal that came, 0 while none has.
 int end_signal();

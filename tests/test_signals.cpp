@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int END_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
-
 // A pass that went on past the signal would draw a frame: it needs the
 // images, the colours and a back buffer to do so.
 void ready_for_frames()
@@ -450,6 +448,23 @@ TEST(EndSignals, AQuietLibraryStartLeavesOurHandlers)
    raise_noted(SIGHUP);
    EXPECT_EQ(end_signal(), SIGHUP);
    EXPECT_EQ(library_handler_ran, 0);
+}
+
+// The hold leaves the signals' mask as it found it: one that the program
+// was started with blocked stays blocked.
+TEST(EndSignals, TheLibrarysStartLeavesTheMaskAsItWas)
+{
+   for (int sig : END_SIGNALS)
+      ASSERT_NE(signal(sig, SIG_DFL), SIG_ERR);
+   sigset_t hup;
+   sigemptyset(&hup);
+   sigaddset(&hup, SIGHUP);
+   ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &hup, nullptr), 0);
+   hold_end_signals();
+   release_end_signals();
+   EXPECT_TRUE(blocked_here(SIGHUP));
+   EXPECT_FALSE(blocked_here(SIGTERM));
+   EXPECT_FALSE(blocked_here(SIGINT));
 }
 
 // One ignored at start stays ignored through the start, whatever handler the
