@@ -104,8 +104,8 @@ e2e_alone() {
 # or "exit N" into ENDFILE once the child has ended (a shell's wait could not
 # tell the two apart); each file appears whole. The signals named in
 # END_NOTE_IGNORE (comma-separated, e.g. TERM) are ignored in the child from
-# before its exec, so that the storm never meets them at their default
-# while the command (env, say) has yet to ignore them itself.
+# its fork on, so that the storm never meets them at their default while
+# the command (env, say) has yet to ignore them itself.
 END_NOTE='
 use strict;
 use warnings;
@@ -119,13 +119,15 @@ sub put {
    close($fh) or die "end_note: cannot write $file.new: $!\n";
    rename("$file.new", $file) or die "end_note: cannot rename $file.new: $!\n";
 }
+# Ignored from before the fork, so that the child never has them at their
+# default, however late it runs after it.
+$SIG{$_} = "IGNORE" for split(/,/, $ENV{END_NOTE_IGNORE} // "");
+delete $ENV{END_NOTE_IGNORE};
 my $start = Time::HiRes::time();
 my $pid = fork();
 defined $pid or die "end_note: cannot fork: $!\n";
 if ($pid == 0) {
    no warnings "exec";
-   $SIG{$_} = "IGNORE" for split(/,/, $ENV{END_NOTE_IGNORE} // "");
-   delete $ENV{END_NOTE_IGNORE};
    exec { $command[0] } @command;
    print STDERR "end_note: cannot run $command[0]: $!\n";
    POSIX::_exit(127);
