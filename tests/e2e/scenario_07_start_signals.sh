@@ -114,38 +114,47 @@ done
 note "with SIGTERM ignored the game lived through the storm $IGNORED_TRIES times, and SIGINT ended it"
 
 # An X server that takes the connection and never answers: a listener on a
-# display's socket of its own, noting each connection it holds.
-n=600
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+# display's socket of its own, noting each connection it holds. It takes
+# the first number from 600 on whose socket it can make (not one of a real
+# server, which has a lock file; not one that another run of this scenario
+# took meanwhile) and says which.
 mkdir -p /tmp/.X11-unix || fail "cannot make /tmp/.X11-unix"
-SILENT_SOCKET="/tmp/.X11-unix/X$n"
 SILENT_LOG="$E2E_TMP/silent-x.log"
+SILENT_SOCKET=""
 perl -e '
 use strict;
 use warnings;
 use IO::Socket::UNIX;
 use IO::Handle;
-my ($path, $log) = @ARGV;
-my $server = IO::Socket::UNIX->new(Type => SOCK_STREAM(), Local => $path, Listen => 16)
-   or die "silent X: cannot listen on $path: $!\n";
+my ($log) = @ARGV;
+my ($server, $n);
+for my $try (600 .. 699) {
+   next if -e "/tmp/.X$try-lock" || -e "/tmp/.X11-unix/X$try";
+   $server = IO::Socket::UNIX->new(Type => SOCK_STREAM(), Local => "/tmp/.X11-unix/X$try", Listen => 16);
+   if ($server) { $n = $try; last; }
+}
+defined $n or die "silent X: no display number from 600 to 699 is free\n";
 open(my $fh, ">", $log) or die "silent X: cannot write $log: $!\n";
 $fh->autoflush(1);
-print $fh "listening\n";
+print $fh "listening $n\n";
 my @held;
 while (my $client = $server->accept()) {
    push @held, $client;
    print $fh "connection\n";
 }
-' "$SILENT_SOCKET" "$SILENT_LOG" &
+' "$SILENT_LOG" &
 SILENT_PID=$!
 silent_cleanup() {
    kill "$SILENT_PID" 2>/dev/null
-   rm -f "$SILENT_SOCKET"
+   [ -n "$SILENT_SOCKET" ] && rm -f "$SILENT_SOCKET"
    [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
    cleanup
 }
 trap silent_cleanup EXIT
-wait_until 30 grep -q listening "$SILENT_LOG" 2>/dev/null || fail "the silent X server did not start"
+wait_until 30 grep -q '^listening [0-9]*$' "$SILENT_LOG" 2>/dev/null || fail "the silent X server did not start"
+n=$(awk '/^listening/ { print $2; exit }' "$SILENT_LOG") && [[ "$n" =~ ^[0-9]+$ ]] ||
+   fail "the silent X server named no display: '$n'"
+SILENT_SOCKET="/tmp/.X11-unix/X$n"
 connections=0
 for sig in TERM INT HUP; do
    what="SIG$sig in a start on an X server that never answers"
