@@ -204,7 +204,7 @@ void release_end_signals()
    if (watching)
       pthread_join(start_watcher, nullptr);
    watching = false;
-   set_end_actions(note_end_signal);
+   catch_end_signals(ignored_at_start);
    pthread_sigmask(SIG_SETMASK, &mask_before_hold, nullptr);
 }
 

@@ -629,7 +629,7 @@ void print_summary(const Run& run, const Selection& s, Clock::time_point start)
    fflush(stdout);
 }
 
-void catch_end_signals()
+void catch_runner_end_signals()
 {
    for (std::size_t i = 0; i < std::size(END_SIGNALS); ++i) {
       sigaction(END_SIGNALS[i], nullptr, &saved_actions[i]);
@@ -657,7 +657,7 @@ int run_isolated(const Selection& s)
    run.jobs = env_number("VEXTORA_TEST_JOBS", cpus_available());
    run.time_limit_s = env_number("VEXTORA_TEST_TIMEOUT", DEFAULT_TIME_LIMIT_S);
    run.colour = use_colour();
-   catch_end_signals();
+   catch_runner_end_signals();
    int repeat = GTEST_FLAG_GET(repeat);
    bool failed = false;
    for (int i = 0; repeat < 0 || i < repeat; ++i) {

@@ -7,7 +7,8 @@
 # with SIGTERM ignored, the game lives through the same storm, shows its
 # menu and is ended by the SIGINT sent then, by SIGINT. A start stuck in the
 # library, on an X server that takes the connection and never answers, ends
-# by the signal within a few seconds, saying so.
+# by the signal within a few seconds, saying so; one on an X server that
+# closes every connection stops trying the start again and ends by it.
 
 # Eight storms from 5 to 55 ms after the start, then storms of the same
 # length that begin later, so that some meet each step of the start-up
@@ -113,55 +114,77 @@ for i in $(seq "$IGNORED_TRIES"); do
 done
 note "with SIGTERM ignored the game lived through the storm $IGNORED_TRIES times, and SIGINT ended it"
 
-# An X server that takes the connection and never answers: a listener on a
-# display's socket of its own, noting each connection it holds. It takes
-# the first number from 600 on whose socket it can make (not one of a real
-# server, which has a lock file; not one that another run of this scenario
-# took meanwhile) and says which.
-mkdir -p /tmp/.X11-unix || fail "cannot make /tmp/.X11-unix"
-SILENT_LOG="$E2E_TMP/silent-x.log"
-SILENT_SOCKET=""
-perl -e '
+# A false X server: a listener on a display's socket of its own, noting
+# each connection in its log. It takes the first number from 600 on whose
+# socket it can make (not one of a real server, which has a lock file; not
+# one that another run of this scenario took meanwhile) and says which.
+# "hold" keeps every connection and never answers, so that the library's
+# start waits for good; "refuse" closes each at once, so that every try of
+# the start fails, and each try is one connection in the log.
+LISTENERS=()
+LISTENER='
 use strict;
 use warnings;
 use IO::Socket::UNIX;
 use IO::Handle;
-my ($log) = @ARGV;
+my ($mode, $log) = @ARGV;
 my ($server, $n);
 for my $try (600 .. 699) {
    next if -e "/tmp/.X$try-lock" || -e "/tmp/.X11-unix/X$try";
    $server = IO::Socket::UNIX->new(Type => SOCK_STREAM(), Local => "/tmp/.X11-unix/X$try", Listen => 16);
    if ($server) { $n = $try; last; }
 }
-defined $n or die "silent X: no display number from 600 to 699 is free\n";
-open(my $fh, ">", $log) or die "silent X: cannot write $log: $!\n";
+defined $n or die "false X: no display number from 600 to 699 is free\n";
+open(my $fh, ">", $log) or die "false X: cannot write $log: $!\n";
 $fh->autoflush(1);
 print $fh "listening $n\n";
 my @held;
 while (my $client = $server->accept()) {
-   push @held, $client;
+   if ($mode eq "hold") { push @held, $client; } else { close($client); }
    print $fh "connection\n";
 }
-' "$SILENT_LOG" &
-SILENT_PID=$!
-silent_cleanup() {
-   kill "$SILENT_PID" 2>/dev/null
-   [ -n "$SILENT_SOCKET" ] && rm -f "$SILENT_SOCKET"
+'
+LISTENER_NUMBERS=()
+# The false X servers stopped and their sockets gone.
+stop_listeners() {
+   local pid n
+   for pid in "${LISTENERS[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+   for n in "${LISTENER_NUMBERS[@]}"; do rm -f "/tmp/.X11-unix/X$n"; done
+   LISTENERS=() LISTENER_NUMBERS=()
+}
+listeners_cleanup() {
+   stop_listeners
    [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
    cleanup
 }
-trap silent_cleanup EXIT
-wait_until 30 grep -q '^listening [0-9]*$' "$SILENT_LOG" 2>/dev/null || fail "the silent X server did not start"
-n=$(awk '/^listening/ { print $2; exit }' "$SILENT_LOG") && [[ "$n" =~ ^[0-9]+$ ]] ||
-   fail "the silent X server named no display: '$n'"
-SILENT_SOCKET="/tmp/.X11-unix/X$n"
-connections=0
+trap listeners_cleanup EXIT
+mkdir -p /tmp/.X11-unix || fail "cannot make /tmp/.X11-unix"
+
+# false_x MODE: a false X server started, its display number in FALSE_X
+# and its log in FALSE_X_LOG.
+false_x() {
+   FALSE_X_LOG="$E2E_TMP/false-x-$1.log"
+   perl -e "$LISTENER" "$1" "$FALSE_X_LOG" &
+   LISTENERS+=($!)
+   wait_until 30 grep -q '^listening [0-9]*$' "$FALSE_X_LOG" 2>/dev/null ||
+      fail "the false X server ($1) did not start"
+   FALSE_X=$(awk '/^listening/ { print $2; exit }' "$FALSE_X_LOG") && [[ "$FALSE_X" =~ ^[0-9]+$ ]] ||
+      fail "the false X server ($1) named no display: '$FALSE_X'"
+   LISTENER_NUMBERS+=("$FALSE_X")
+}
+
+# connections: how many the false X server has had so far.
+connections() { grep -c '^connection$' "$FALSE_X_LOG"; }
+
+# An X server that takes the connection and never answers.
+false_x hold
+had=0
 for sig in TERM INT HUP; do
    what="SIG$sig in a start on an X server that never answers"
    dir=$(make_workdir "$SRC")
-   DISPLAY=":$n" start_stormed "$dir" - 0
-   connections=$((connections + 1))
-   connected() { [ "$(grep -c connection "$SILENT_LOG")" -ge "$connections" ]; }
+   DISPLAY=":$FALSE_X" start_stormed "$dir" - 0
+   had=$((had + 1))
+   connected() { [ "$(connections)" -ge "$had" ]; }
    wait_until 60 connected || fail "$what: the game never connected"
    kill -"$sig" "$GAME_PID" || fail "$what: cannot send SIG$sig"
    ended_by "$dir" "$what" "signal $(kill -l "$sig")" "$END_LIMIT"
@@ -169,7 +192,32 @@ for sig in TERM INT HUP; do
       fail "$what: not the one line '$BLOCKED_LINE': $END_ERR"
 done
 note "a start stuck on an X server that never answers ended by each of TERM, INT and HUP"
-kill "$SILENT_PID" 2>/dev/null
-wait "$SILENT_PID" 2>/dev/null
-rm -f "$SILENT_SOCKET"
+
+# An X server that closes every connection: the library's start is tried
+# five times over 1.5 s. A signal after the first try ends the tries (one
+# more may be under way as it comes), and the game ends by it without a
+# word of a failed start. A game that got through all its tries before the
+# signal went is started again.
+false_x refuse
+what="SIGTERM while the library's start is tried again"
+for try in 1 2 3; do
+   dir=$(make_workdir "$SRC")
+   from=$(connections)
+   DISPLAY=":$FALSE_X" start_stormed "$dir" - 0
+   tried() { [ "$(connections)" -gt "$from" ]; }
+   wait_until 60 tried || fail "$what: the game never tried to connect"
+   kill -TERM "$GAME_PID" || fail "$what: cannot send SIGTERM"
+   sent_at=$(connections)
+   wait_until "$END_LIMIT" test -s "$dir.end" || fail "$what: still running $END_LIMIT seconds on"
+   [ "$(cat "$dir.end")" = "exit 1" ] && { ended_by "$dir" "$what" "exit 1" 1; continue; }
+   ended_by "$dir" "$what" "signal 15" "$END_LIMIT"
+   grep -q '^vextora: cannot start the game library' <<<"$END_ERR" &&
+      fail "$what: said the start failed: $END_ERR"
+   [ "$(connections)" -le $((sent_at + 1)) ] ||
+      fail "$what: the tries went on: $((sent_at - from)) before the signal, $(( $(connections) - from )) in all"
+   note "SIGTERM after $((sent_at - from)) of the library's tries ended them, and the game by SIGTERM"
+   break
+done
+[ "$(cat "$dir.end")" = "signal 15" ] || fail "$what: every game got through its tries before the signal"
+stop_listeners
 trap cleanup EXIT
